@@ -1,0 +1,53 @@
+// A control's font: face, height in pixels (negative: character height), weight,
+// character set and colour, with the GDI font made from it on demand.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "ui/Handles.h"
+#include "ui/Layout.h"
+
+namespace stp {
+
+class TFont {
+public:
+    TFont() = default;
+    explicit TFont(const FontLayout& layout);
+
+    const std::u16string& Name() const noexcept { return name_; }
+    int Height() const noexcept { return height_; }
+    bool Bold() const noexcept { return bold_; }
+    int Charset() const noexcept { return charset_; }
+    TColor Color() const noexcept { return color_; }
+    // Size in points at the screen's resolution.
+    int Size() const;
+
+    void SetName(const std::u16string& name);
+    void SetHeight(int height);
+    void SetSize(int points);
+    void SetBold(bool bold);
+    void SetColor(TColor color) { color_ = color; }
+
+    // The GDI font, made at first use after a change; owned by this object.
+    HFONT Handle() const;
+
+    TFont(const TFont& other);
+    TFont& operator=(const TFont& other);
+    TFont(TFont&&) noexcept = default;
+    TFont& operator=(TFont&&) noexcept = default;
+
+private:
+    std::u16string name_ = u"Tahoma";
+    int height_ = -11;
+    bool bold_ = false;
+    int charset_ = DEFAULT_CHARSET;
+    TColor color_ = clWindowText;
+    mutable FontHandle handle_;
+};
+
+// Pixels per logical inch of the screen, vertically.
+int ScreenPixelsPerInch();
+
+}  // namespace stp
