@@ -4,9 +4,10 @@
 
 namespace stp {
 
-RefusalMessage MakeRefusalMessage(int Mode, const std::u16string& RunningTitle, const std::u16string& TitleEnglish) {
-    const TextValues values{Mode == 0 ? RunningTitle : TitleEnglish, {}, {}, {}};
-    return {FillText(InTextSet(kRunningProgramText, Mode), values), InTextSet(kRunningProgramCaption, Mode)};
+RefusalMessage MakeRefusalMessage(const LanguageRow& Language, const std::u16string& RunningTitle,
+                                  const std::u16string& TitleEnglish) {
+    const TextValues values{Language.NamesFoundTitle ? RunningTitle : TitleEnglish, {}, {}, {}};
+    return {FillText(Language.Texts->RunningProgram, values), Language.Texts->RunningProgramCaption};
 }
 
 }  // namespace stp

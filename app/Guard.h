@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "product/Languages.h"
 #include "sys/RunningProgram.h"
 
 namespace stp {
@@ -13,8 +14,9 @@ struct RefusalMessage {
     std::u16string Caption;
 };
 
-// The message shown when the program runs: the Chinese text names the title found,
-// the English text always the English title.
-RefusalMessage MakeRefusalMessage(int Mode, const std::u16string& RunningTitle, const std::u16string& TitleEnglish);
+// The message shown when the program runs: in Chinese it names the title found, in every
+// other language the English title.
+RefusalMessage MakeRefusalMessage(const LanguageRow& Language, const std::u16string& RunningTitle,
+                                  const std::u16string& TitleEnglish);
 
 }  // namespace stp

@@ -10,9 +10,10 @@
 #include "datatable/Text.h"
 #include "product/ExitCodes.h"
 #include "product/SetupCommandLine.h"
-#include "product/TextSets.h"
+#include "product/Languages.h"
 #include "sys/DllSearch.h"
 #include "ui/ProductConfig.h"
+#include "ui/Reading.h"
 #include "ui/Wide.h"
 
 namespace {
@@ -23,10 +24,11 @@ int RefuseToRun() {
     using namespace stp;
     const bool quiet = ProductFlag(Setting::Unattended) &&
                        ParseSetupCommandLine(ArgumentsOf(FromWide(GetCommandLineW()))).Mode != SetupMode::Wizard;
-    const int mode = ConfiguredLanguageMode();
+    const LanguageRow& language = ConfiguredLanguage();
+    SetReadingRightToLeft(language.Direction == TextDirection::RightToLeft);
     if (!quiet)
-        MessageBoxW(nullptr, ToWide(InTextSet(kUnsafeDllSearchText, mode)).c_str(),
-                    ToWide(InTextSet(kRunningProgramCaption, mode)).c_str(), MB_OK | MB_ICONERROR);
+        ShowMessageBoxW(nullptr, language.Texts->UnsafeDllSearch, language.Texts->RunningProgramCaption,
+                        MB_OK | MB_ICONERROR);
     return ecFailed;
 }
 

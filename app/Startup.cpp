@@ -17,9 +17,10 @@
 #include "sys/Shell.h"
 #include "ui/Application.h"
 #include "ui/ProductConfig.h"
+#include "ui/Reading.h"
 #include "ui/StartupTrace.h"
 #include "ui/Wide.h"
-#include "install/LanguageMode.h"
+#include "install/SetupLanguage.h"
 #include "wizard/SetupForm.h"
 
 namespace stp {
@@ -54,32 +55,38 @@ int RunWizard(TSetupLog& Log, const std::u16string& Folder) {
     return wizard.Outcome();
 }
 
+// Every window from here on speaks Language, and reads its way.
+void SpeakLanguage(const LanguageRow& Language) {
+    SetupLanguage = &Language;
+    SetReadingRightToLeft(Language.Direction == TextDirection::RightToLeft);
+}
+
 void Say(const SetupCommandLine& line, const std::u16string& text, const std::u16string& caption) {
-    if (line.Mode == SetupMode::Wizard) MessageBoxW(nullptr, ToWide(text).c_str(), ToWide(caption).c_str(), MB_OK);
+    if (line.Mode == SetupMode::Wizard) ShowMessageBoxW(nullptr, text, caption, MB_OK);
 }
 
 // An installer made with Unattended = yes: the same steps with exit codes, a log, and the
 // install without a person.
 int RunDeployableSetup(const SetupCommandLine& line, TSetupLog& log) {
-    const std::u16string caption = InTextSet(kRunningProgramCaption, LanguageMode);
+    const LanguageTexts& texts = *SetupLanguage->Texts;
+    const std::u16string caption = texts.RunningProgramCaption;
     if (!line.BadSwitch.empty()) {
         log.Write(u"Unknown switch: " + line.BadSwitch);
-        Say(line, InTextSet(kBadSwitchText, LanguageMode) + line.BadSwitch, caption);
+        Say(line, texts.BadSwitch + line.BadSwitch, caption);
         return ecBadCommandLine;
     }
     const std::u16string english = ProductString(Setting::DisplayNameEnglish);
     const TPrivateMutex only(ProductMutexName(kSetupMutexPrefix, english));
     if (only.MadeBefore() || only.OtherExists(ProductMutexName(kUninstallMutexPrefix, english))) {
         log.Write(u"Another setup or the uninstaller of this product is running.");
-        Say(line, FillText(InTextSet(kAnotherSetupText, LanguageMode), {ProductDisplayName(LanguageMode), {}, {}, {}}),
-            caption);
+        Say(line, FillText(texts.AnotherSetup, {ProductDisplayName(*SetupLanguage), {}, {}, {}}), caption);
         return ecAnotherRuns;
     }
     const TargetWindow target = ProgramWindow();
     const std::u16string runningTitle = FindRunningTitle(target);
     if (!runningTitle.empty()) {
         log.Write(u"The program is running (window \"" + runningTitle + u"\"); nothing was written.");
-        const RefusalMessage message = MakeRefusalMessage(LanguageMode, runningTitle, target.TitleEnglish);
+        const RefusalMessage message = MakeRefusalMessage(*SetupLanguage, runningTitle, target.TitleEnglish);
         Say(line, message.Text, message.Caption);
         return ecProgramRunning;
     }
@@ -91,11 +98,12 @@ int RunDeployableSetup(const SetupCommandLine& line, TSetupLog& log) {
 
 int RunSetup() {
     TraceStartup("entry");
-    LanguageMode = ConfiguredLanguageMode();
+    SpeakLanguage(ConfiguredLanguage());
     if (ProductFlag(Setting::Unattended)) {
         const SetupCommandLine line = ParseSetupCommandLine(ArgumentsOf(FromWide(GetCommandLineW())));
+        if (!line.Language.empty()) SpeakLanguage(ConfiguredLanguage(line.Language));
         TSetupLog log = line.LogFile.empty() ? TSetupLog() : TSetupLog(line.LogFile);
-        log.Write(u"Setup of " + ProductDisplayName(LanguageMode) + u" " + ProductString(Setting::Version) + u": " +
+        log.Write(u"Setup of " + ProductDisplayName(*SetupLanguage) + u" " + ProductString(Setting::Version) + u": " +
                   FromWide(GetCommandLineW()));
         int code = ecFailed;
         try {
@@ -103,7 +111,7 @@ int RunSetup() {
         } catch (const std::exception& error) {
             // A failure outside every handler (no window could be made, say).
             log.Write(u"Setup stopped: " + FromUtf8(error.what()));
-            Say(line, FromUtf8(error.what()), InTextSet(kRunningProgramCaption, LanguageMode));
+            Say(line, FromUtf8(error.what()), SetupLanguage->Texts->RunningProgramCaption);
         }
         log.Write(u"Exit code " + FromUtf8(std::to_string(code)) + u": " + FromUtf8(ExitCodeOf(code).Meaning));
         return code;
@@ -112,8 +120,8 @@ int RunSetup() {
     const std::u16string runningTitle = FindRunningTitle(target);
     if (!runningTitle.empty()) {
         // Nothing of the installer exists yet, and nothing is made: no window, icon or COM.
-        const RefusalMessage message = MakeRefusalMessage(LanguageMode, runningTitle, target.TitleEnglish);
-        MessageBoxW(nullptr, ToWide(message.Text).c_str(), ToWide(message.Caption).c_str(), MB_OK);
+        const RefusalMessage message = MakeRefusalMessage(*SetupLanguage, runningTitle, target.TitleEnglish);
+        ShowMessageBoxW(nullptr, message.Text, message.Caption, MB_OK);
         return ecSuccess;
     }
     TraceStartup("guard");

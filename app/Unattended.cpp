@@ -17,14 +17,15 @@
 #include "install/InstallSteps.h"
 #include "install/Installation.h"
 #include "install/Destination.h"
-#include "install/LanguageMode.h"
+#include "install/SetupLanguage.h"
 #include "package/PathRules.h"
 
 namespace stp {
 
 int RunUnattendedInstall(const SetupCommandLine& Line, TSetupLog& Log) {
     const ComApartment com;  // for the shell link objects
-    const std::u16string name = ProductDisplayName(LanguageMode);
+    const LanguageRow& language = *SetupLanguage;
+    const std::u16string name = ProductDisplayName(language);
     const std::u16string folder =
         Line.Destination.empty() ? ProposedSetupDir(name, ProductString(Setting::ExeName), true) : Line.Destination;
     const std::u16string setupDir = NormaliseSetupDir(folder);
@@ -51,10 +52,9 @@ int RunUnattendedInstall(const SetupCommandLine& Line, TSetupLog& Log) {
     }
     std::unique_ptr<TProgressWindow> window;
     if (Line.Mode == SetupMode::Passive) {
-        const std::u16string caption = FillText(
-            InTextSet(kWizardTexts[static_cast<std::size_t>(WizardText::Caption)], LanguageMode), {name, {}, {}, {}});
-        window = std::make_unique<TProgressWindow>(
-            caption, FillText(InTextSet(kInstallingText, LanguageMode), {name, {}, {}, {}}));
+        const std::u16string caption =
+            FillText(language.Texts->Wizard[static_cast<std::size_t>(WizardText::Caption)], {name, {}, {}, {}});
+        window = std::make_unique<TProgressWindow>(caption, FillText(language.Texts->Installing, {name, {}, {}, {}}));
     }
     try {
         // The progress window answers while the files are written.
@@ -68,7 +68,7 @@ int RunUnattendedInstall(const SetupCommandLine& Line, TSetupLog& Log) {
         return ecFailed;
     }
     TRegistration registration;
-    registration.Mode = LanguageMode;
+    registration.Language = &language;
     registration.SetupDir = setupDir;
     registration.DisplayName = name;
     // Silent installs run for the machine, often as the system account: the shortcut

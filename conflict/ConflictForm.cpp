@@ -83,15 +83,14 @@ void TfrmConflict::SetExeName(const std::u16string& ExeName) {
     exeName_ = ExeName;
     productLabel_ = ConflictProductLabel(ExeName, ProductString(Setting::NoticeLabel));
     const TextValues values{productLabel_, {}, {}, {}};
-    SetCaption(FillText(kConflictCaption.Chinese, values));
-    Component<TLabel>("lblContent").SetText(FillText(kConflictContent.Chinese, values));
+    SetCaption(FillText(kConflictCaption, values));
+    Component<TLabel>("lblContent").SetText(FillText(kConflictContent, values));
 }
 
 void TfrmConflict::Button1Click() {
     // The confirmation tells the user to paste: it is shown only when there is
     // something to paste. Another press tries again.
-    if (CopyToClipboard(Handle(), Component<TLabel>("Label2").Text()))
-        Application().ShowMessage(kConflictCopied.Chinese);
+    if (CopyToClipboard(Handle(), Component<TLabel>("Label2").Text())) Application().ShowMessage(kConflictCopied);
 }
 
 void TfrmConflict::Button2Click() { SetModalResult(mrCancel); }

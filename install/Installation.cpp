@@ -44,14 +44,15 @@ void RegisterShortcut(const std::u16string& link, TSetupLog& log) {
 // True when every value was written; each is logged as it went.
 bool WriteUninstallEntry(const TRegistration& r, TSetupLog& log) {
     const std::u16string exeName = ProductString(Setting::ExeName);
-    TUninstallEntry entry{r.Mode,
+    TUninstallEntry entry{r.Language,
                           r.SetupDir,
                           exeName,
                           r.DisplayName,
                           ProductString(Setting::Version),
                           ProductString(Setting::WebChinese),
                           ProductString(Setting::WebHome),
-                          ProductValue(r.Mode == 0 ? Setting::PublisherChinese : Setting::PublisherEnglish)};
+                          ProductPublisher(*r.Language)};
+    entry.RecordLanguage = !LoadResString(kLanguagesString).empty();
     entry.Full = ProductValue(Setting::UninstallEntry) == u"full";
     entry.Quiet = ProductFlag(Setting::Unattended);
     entry.EstimatedKB =

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "package/Extractor.h"
+#include "product/Languages.h"
 #include "sys/SetupLog.h"
 
 namespace stp {
@@ -34,7 +35,7 @@ void UnpackPayload(TDestination& Destination, const TProgressEvent& Progress, TS
 
 // What the product's registration makes besides the uninstall entry.
 struct TRegistration {
-    int Mode = 0;  // the text set: the display name and the entry's web address
+    const LanguageRow* Language = nullptr;  // its display name, publisher and web address
     std::u16string SetupDir;
     std::u16string DisplayName;
     bool DesktopShortcut = true;

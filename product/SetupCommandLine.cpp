@@ -1,5 +1,7 @@
 #include "product/SetupCommandLine.h"
 
+#include "product/Languages.h"
+
 namespace stp {
 
 namespace {
@@ -65,6 +67,9 @@ SetupCommandLine ParseSetupCommandLine(std::u16string_view Arguments) {
             passive = true;
         else if (StartsWithSwitch(argument, kLogSwitch) && argument.size() > std::u16string_view(kLogSwitch).size())
             line.LogFile = argument.substr(std::u16string_view(kLogSwitch).size());
+        else if (StartsWithSwitch(argument, kLanguageSwitch) &&
+                 FindLanguage(std::u16string_view(argument).substr(std::u16string_view(kLanguageSwitch).size())))
+            line.Language = argument.substr(std::u16string_view(kLanguageSwitch).size());
         else if (line.BadSwitch.empty())
             line.BadSwitch = argument;
     }

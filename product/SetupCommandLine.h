@@ -19,11 +19,13 @@ inline constexpr char16_t kSilentSwitch[] = u"/S";
 inline constexpr char16_t kPassiveSwitch[] = u"/P";
 inline constexpr char16_t kDestinationSwitch[] = u"/D=";  // the last argument, to the end of the line
 inline constexpr char16_t kLogSwitch[] = u"/LOG=";
+inline constexpr char16_t kLanguageSwitch[] = u"/LANG=";  // a language's tag (product/Languages.h)
 
 struct SetupCommandLine {
     SetupMode Mode = SetupMode::Wizard;
     std::u16string Destination;  // /D=; empty: the folder the wizard proposes
     std::u16string LogFile;      // /LOG=; empty: nothing is logged
+    std::u16string Language;     // /LANG=, a language stp knows; empty: the product's choice
     std::u16string BadSwitch;    // the first argument not understood; empty when none
 };
 

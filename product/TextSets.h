@@ -1,7 +1,6 @@
-// The two text sets, Chinese and English, as tables: each text a row holding both, with
-// {D} standing for the display name, {V} the version, {S} the space needed, {C} the
-// copyright line and {K} the agreement's closing clause. The wizard, the uninstaller and
-// the guard take their words from here.
+// What every language's texts are made of (product/Languages.h holds the languages):
+// the texts' order, their placeholders ({D} the display name, {V} the version, {S} the
+// space needed, {C} the copyright line) and the agreement's lines.
 #pragma once
 
 #include <cstddef>
@@ -10,14 +9,6 @@
 #include <vector>
 
 namespace stp {
-
-struct TextPair {
-    const char16_t* Chinese;
-    const char16_t* English;
-};
-
-// The text of Mode's set (0 Chinese, else English); null where a set has none.
-inline const char16_t* InTextSet(const TextPair& Texts, int Mode) { return Mode == 0 ? Texts.Chinese : Texts.English; }
 
 // What the placeholders stand for.
 struct TextValues {
@@ -41,14 +32,15 @@ enum class WizardText : std::size_t {
     BrowseTitle,
     FreeSizePrefix,
 };
-extern const TextPair kWizardTexts[11];
+inline constexpr std::size_t kWizardTextCount = 11;
 
-// The texts the wizard gives its components; a null text leaves the layout's own.
-struct ComponentText {
-    const char* Component;
-    TextPair Texts;
+// The components whose texts a language gives, in the order of LanguageTexts::Components.
+inline constexpr const char* kComponentNames[] = {
+    "lblWelcome",   "lblWillInstall", "lblLicense", "lblLicenseTip", "lblAgreement", "lblFolder",
+    "lblFolderTip", "lblSetupFolder", "gbFolder",   "btnBrowse",     "lblNeedSize",  "chkSCOnDesktop",
+    "chkSCOnQuick", "lblComplete",    "lblClose",   "chkRunOnExit",
 };
-extern const ComponentText kComponentTexts[16];
+inline constexpr std::size_t kComponentCount = sizeof kComponentNames / sizeof kComponentNames[0];
 
 // The built-in agreement, line by line: a line for every product, or only for freeware
 // or only for shareware.
@@ -57,7 +49,6 @@ struct AgreementLine {
     AgreementLineFor For;
     const char16_t* Text;
 };
-std::vector<AgreementLine> AgreementTable(int Mode);
 
 // The uninstaller's words.
 enum class UninstText : std::size_t {
@@ -72,33 +63,12 @@ enum class UninstText : std::size_t {
     InUse,
     Kept,
 };
-extern const TextPair kUninstTexts[10];
+inline constexpr std::size_t kUninstTextCount = 10;
 
 // The antivirus conflict notice (Chinese only: only the Chinese wizard shows it), {D} the
 // product's label: its caption, its content and the confirmation of the copied address.
-extern const TextPair kConflictCaption;
-extern const TextPair kConflictContent;
-extern const TextPair kConflictCopied;
-
-// The guard's message when the program runs ({D} the running title: the Chinese text
-// names the title found, the English one the English title) and its caption.
-extern const TextPair kRunningProgramText;
-extern const TextPair kRunningProgramCaption;
-
-// The installer's and the uninstaller's refusal to run as administrator where Windows
-// cannot keep the DLLs beside them from being loaded (Windows 7 without the update).
-extern const TextPair kUnsafeDllSearchText;
-
-// An installer made with Unattended = yes: the wizard's refusal when another installer
-// of the product runs, its refusal of a switch it does not know (the switch follows),
-// and the passive install's progress line ({D} the display name throughout).
-extern const TextPair kAnotherSetupText;
-extern const TextPair kBadSwitchText;
-extern const TextPair kInstallingText;
-
-// The wizard's question before it takes over a destination folder that other accounts may
-// change, and its refusal of a folder on the way that they may change ({D} standing for the folder).
-extern const TextPair kTakeOverFolderText;
-extern const TextPair kUntrustedFolderText;
+extern const char16_t* const kConflictCaption;
+extern const char16_t* const kConflictContent;
+extern const char16_t* const kConflictCopied;
 
 }  // namespace stp

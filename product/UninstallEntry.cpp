@@ -1,5 +1,6 @@
 #include "product/UninstallEntry.h"
 
+#include "product/Languages.h"
 #include "product/ProductTable.h"
 
 namespace stp {
@@ -11,10 +12,20 @@ std::u16string UninstallKeyPath(const std::u16string& DisplayName) {
 std::vector<std::pair<std::u16string, std::u16string>> UninstallValues(
     int Mode, const std::u16string& SetupDir, const std::u16string& ExeName, const std::u16string& DisplayName,
     const std::u16string& Version, const std::u16string& WebChinese, const std::u16string& WebHome) {
-    TUninstallEntry entry{Mode, SetupDir, ExeName, DisplayName, Version, WebChinese, WebHome, {}};
-    entry.Publisher = SettingOf(Mode == 0 ? Setting::PublisherChinese : Setting::PublisherEnglish).Default;
+    const LanguageRow& language = Mode == 0 ? SimplifiedChinese() : English();
+    TUninstallEntry entry{&language, SetupDir, ExeName, DisplayName, Version, WebChinese, WebHome, {}};
+    entry.Publisher = SettingOf(*language.Publisher).Default;
     return UninstallStrings(entry);
 }
+
+namespace {
+
+const std::u16string& WebOf(const TUninstallEntry& e) {
+    const LanguageRow& language = e.Language ? *e.Language : SimplifiedChinese();
+    return language.Web == Setting::WebChinese ? e.WebChinese : e.WebHome;
+}
+
+}  // namespace
 
 std::vector<std::pair<std::u16string, std::u16string>> UninstallStrings(const TUninstallEntry& e) {
     const std::u16string uninstaller = e.SetupDir + kUninstallerName;
@@ -23,7 +34,7 @@ std::vector<std::pair<std::u16string, std::u16string>> UninstallStrings(const TU
         {u"DisplayName", e.DisplayName},
         {u"DisplayVersion", e.Version},
         {u"Publisher", e.Publisher},
-        {u"URLInfoAbout", e.Mode == 0 ? e.WebChinese : e.WebHome},
+        {u"URLInfoAbout", WebOf(e)},
         {kUninstallStringValue, e.Full ? u"\"" + uninstaller + u"\"" : uninstaller},
     };
     if (e.Full || e.Quiet) values.push_back({u"QuietUninstallString", u"\"" + uninstaller + u"\" /S"});
@@ -36,8 +47,10 @@ std::vector<std::pair<std::u16string, std::u16string>> UninstallStrings(const TU
 }
 
 std::vector<std::pair<std::u16string, std::uint32_t>> UninstallNumbers(const TUninstallEntry& e) {
-    if (!e.Full) return {};
-    return {{u"EstimatedSize", e.EstimatedKB}, {u"NoModify", 1}, {u"NoRepair", 1}};
+    std::vector<std::pair<std::u16string, std::uint32_t>> values;
+    if (e.Full) values = {{u"EstimatedSize", e.EstimatedKB}, {u"NoModify", 1}, {u"NoRepair", 1}};
+    if (e.RecordLanguage && e.Language) values.push_back({kLanguageValue, e.Language->ResourceLanguage});
+    return values;
 }
 
 std::u16string UninstallerPathOf(std::u16string_view Command) {

@@ -88,6 +88,17 @@ std::u16string RegReadStringValue(HKEY Root, const std::u16string& Path, const s
     return ReadStringFromKey(key.get(), ValueName);
 }
 
+std::optional<std::uint32_t> RegReadDwordValue(HKEY Root, const std::u16string& Path, const std::u16string& ValueName) {
+    const RegKey key = OpenKey(Root, Path);
+    if (!key) return std::nullopt;
+    DWORD type = 0, value = 0, size = sizeof value;
+    if (RegQueryValueExW(key.get(), AsWide(ValueName), nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) !=
+            ERROR_SUCCESS ||
+        type != REG_DWORD || size != sizeof value)
+        return std::nullopt;
+    return value;
+}
+
 std::vector<std::u16string> RegSubKeyNames(HKEY Root, const std::u16string& Path) {
     std::vector<std::u16string> names;
     const RegKey key = OpenKey(Root, Path);

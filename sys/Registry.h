@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,9 @@ bool RegWriteDwordValue(HKEY Root, const std::u16string& Path, const std::u16str
 // "Invalid data type for '%s'" for other types, "Failed to get data for '%s'" when the
 // value cannot be read after its size was taken.
 std::u16string RegReadStringValue(HKEY Root, const std::u16string& Path, const std::u16string& ValueName);
+
+// A REG_DWORD value; none when the key or value is missing or of another type.
+std::optional<std::uint32_t> RegReadDwordValue(HKEY Root, const std::u16string& Path, const std::u16string& ValueName);
 
 // The names of the keys right below Path; empty when Path cannot be opened.
 std::vector<std::u16string> RegSubKeyNames(HKEY Root, const std::u16string& Path);

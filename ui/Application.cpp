@@ -7,6 +7,7 @@
 
 #include "datatable/Text.h"
 #include "ui/ApplicationEvents.h"
+#include "ui/Reading.h"
 #include "ui/Wide.h"
 
 namespace stp {
@@ -159,7 +160,7 @@ void TApplication::Terminate() {
 int TApplication::ShowMessageBox(const std::u16string& Text, const std::u16string& Caption, UINT Flags) {
     HWND owner = ActiveFormHandle();
     if (!owner && mainForm_ && IsWindowVisible(mainForm_->Handle())) owner = mainForm_->Handle();
-    return MessageBoxW(owner, ToWide(Text).c_str(), ToWide(Caption).c_str(), Flags);
+    return ShowMessageBoxW(owner, Text, Caption, Flags);
 }
 
 void TApplication::ShowMessage(const std::u16string& Text) { ShowMessageBox(Text, title_, MB_OK); }
@@ -181,7 +182,7 @@ void ReportException(const std::exception& Error) {
         instance->HandleException(Error);
         return;
     }
-    MessageBoxW(nullptr, ToWide(FromUtf8(Error.what())).c_str(), L"", MB_OK | MB_ICONERROR);
+    ShowMessageBoxW(nullptr, FromUtf8(Error.what()), u"", MB_OK | MB_ICONERROR);
 }
 
 }  // namespace stp

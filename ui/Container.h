@@ -37,4 +37,13 @@ private:
     bool aligning_ = false;
 };
 
+// Calls Visit for every control below Container, children before their own children.
+template <typename Visit>
+void ForEachControl(const TWinContainer& Container, Visit&& visit) {
+    for (TControl* control : Container.Controls()) {
+        visit(*control);
+        if (const auto* inner = dynamic_cast<const TWinContainer*>(control)) ForEachControl(*inner, visit);
+    }
+}
+
 }  // namespace stp

@@ -1,5 +1,6 @@
 #include "ui/Font.h"
 
+#include <algorithm>
 #include <map>
 #include <stdexcept>
 #include <tuple>
@@ -54,6 +55,11 @@ void TFont::SetHeight(int height) {
 
 void TFont::SetSize(int points) { SetHeight(-MulDiv(points, ppi_, 72)); }
 
+void TFont::SetCharset(int charset) {
+    charset_ = charset;
+    handle_.reset();
+}
+
 void TFont::SetBold(bool bold) {
     bold_ = bold;
     handle_.reset();
@@ -96,6 +102,37 @@ HFONT TFont::Handle() const {
     }
     cache[key] = handle_;
     return handle_.get();
+}
+
+namespace {
+
+int CALLBACK NoteFace(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM Found) {
+    *reinterpret_cast<bool*>(Found) = true;
+    return 0;
+}
+
+bool HasFace(const std::u16string& face) {
+    LOGFONTW wanted{};
+    wanted.lfCharSet = DEFAULT_CHARSET;
+    if (face.size() >= LF_FACESIZE) return false;
+    std::copy(face.begin(), face.end(), wanted.lfFaceName);
+    bool found = false;
+    const HDC screen = GetDC(nullptr);
+    EnumFontFamiliesExW(screen, &wanted, NoteFace, reinterpret_cast<LPARAM>(&found), 0);
+    ReleaseDC(nullptr, screen);
+    return found;
+}
+
+}  // namespace
+
+std::u16string SystemUiFace(const char16_t* Preferred) {
+    if (Preferred && HasFace(Preferred)) return Preferred;
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0) &&
+        metrics.lfMessageFont.lfFaceName[0])
+        return std::u16string(reinterpret_cast<const char16_t*>(metrics.lfMessageFont.lfFaceName));
+    return u"Tahoma";
 }
 
 }  // namespace stp

@@ -34,6 +34,7 @@ public:
     void SetHeight(int height);
     void SetSize(int points);
     void SetBold(bool bold);
+    void SetCharset(int charset);
     void SetColor(TColor color) { color_ = color; }
 
     // The GDI font, made at first use after a change. Fonts alike share one GDI font,
@@ -57,5 +58,8 @@ private:
 
 // Pixels per logical inch of the screen, vertically.
 int ScreenPixelsPerInch();
+
+// Preferred when the system has that face, else the face of the system's message font.
+std::u16string SystemUiFace(const char16_t* Preferred);
 
 }  // namespace stp

@@ -37,6 +37,9 @@ void TImage::Paint(HDC Dc) {
     if (picture_.Empty()) return;
     const SIZE size = DrawnSize();
     if (size.cx <= 0 || size.cy <= 0) return;
+    // In a mirrored window the picture keeps its own orientation.
+    const DWORD layout = GetLayout(Dc);
+    if (layout != GDI_ERROR && (layout & LAYOUT_RTL)) SetLayout(Dc, layout | LAYOUT_BITMAPORIENTATIONPRESERVED);
     int x = 0;
     int y = 0;
     if (center_) {

@@ -3,7 +3,10 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "product/Languages.h"
 #include "product/ProductTable.h"
 
 namespace stp {
@@ -15,15 +18,25 @@ std::u16string ProductString(Setting Id);
 // empty (a product that does not give an extension setting).
 std::u16string ProductValue(Setting Id);
 
-// The display name of text set Mode (0 Chinese, else English).
-std::u16string ProductDisplayName(int Mode);
+// The languages the installer carries (its Languages value; without it, Chinese and English).
+std::vector<const LanguageRow*> CarriedLanguages();
+
+// The product's name, publisher and agreement text in Language: its own setting, or the
+// product's per-language one, else English's (the agreement: empty when the product
+// gives none, for the built-in one).
+std::u16string ProductDisplayName(const LanguageRow& Language);
+std::u16string ProductPublisher(const LanguageRow& Language);
+std::u16string ProductAgreement(const LanguageRow& Language);
 
 // A yes/no setting's value.
 bool ProductFlag(Setting Id);
 
-// The text mode the product selects: 2 when TextMode reads "2", for "auto" 0 where the
-// user's display language is Chinese and 2 elsewhere, else 0.
-int ConfiguredLanguageMode();
+// The language TextMode selects among the carried ones: "2" English, "auto" the one that
+// serves the user's display language (Chinese wherever the user's is, without Languages),
+// a tag that language, and otherwise Chinese (the first carried).
+const LanguageRow& ConfiguredLanguage();
+// The same with Choice (a tag) in place of TextMode's value, when it names a carried one.
+const LanguageRow& ConfiguredLanguage(std::u16string_view Choice);
 
 // The text of a file-valued setting (an agreement) the installer carries, as UTF-16;
 // empty when the product gives none.

@@ -9,9 +9,10 @@
 #include <string>
 
 #include "datatable/Text.h"
-#include "product/TextSets.h"
+#include "product/Languages.h"
 #include "sys/DllSearch.h"
 #include "ui/ProductConfig.h"
+#include "ui/Reading.h"
 #include "ui/Wide.h"
 #include "uninst/SelfRemoval.h"
 #include "uninst/UninstTexts.h"
@@ -23,10 +24,11 @@ namespace {
 // loaded: says so, unless silent, and ends.
 int RefuseToRun(bool silent) {
     using namespace stp;
-    const int mode = ConfiguredLanguageMode();
+    const LanguageRow& language = ConfiguredLanguage();
+    SetReadingRightToLeft(language.Direction == TextDirection::RightToLeft);
     if (!silent)
-        MessageBoxW(nullptr, ToWide(InTextSet(kUnsafeDllSearchText, mode)).c_str(),
-                    ToWide(MakeUninstTexts(mode, ProductDisplayName(mode)).Caption).c_str(), MB_OK | MB_ICONERROR);
+        ShowMessageBoxW(nullptr, language.Texts->UnsafeDllSearch,
+                        MakeUninstTexts(language, ProductDisplayName(language)).Caption, MB_OK | MB_ICONERROR);
     return ueFailed;
 }
 

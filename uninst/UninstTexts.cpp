@@ -1,12 +1,12 @@
 #include "uninst/UninstTexts.h"
 
-#include "product/TextSets.h"
+#include "product/Languages.h"
 
 namespace stp {
 
-UninstTexts MakeUninstTexts(int Mode, const std::u16string& D) {
+UninstTexts MakeUninstTexts(const LanguageRow& Language, const std::u16string& D) {
     const auto text = [&](UninstText id) {
-        return FillText(InTextSet(kUninstTexts[static_cast<std::size_t>(id)], Mode), TextValues{D, {}, {}, {}});
+        return FillText(Language.Texts->Uninst[static_cast<std::size_t>(id)], TextValues{D, {}, {}, {}});
     };
     return {text(UninstText::Caption),     text(UninstText::Confirm),
             text(UninstText::Running),     text(UninstText::NotInstalledHere),

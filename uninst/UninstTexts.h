@@ -1,8 +1,10 @@
-// What the uninstaller says, in the text set the installer used: D is the display name
-// of that text set.
+// What the uninstaller says, in the language the installer used: D is the display name
+// in that language.
 #pragma once
 
 #include <string>
+
+#include "product/Languages.h"
 
 namespace stp {
 
@@ -23,6 +25,6 @@ struct UninstTexts {
     std::u16string Kept;
 };
 
-UninstTexts MakeUninstTexts(int Mode, const std::u16string& D);
+UninstTexts MakeUninstTexts(const LanguageRow& Language, const std::u16string& D);
 
 }  // namespace stp

@@ -28,6 +28,7 @@
 #include "uninst/SelfRemoval.h"
 #include "uninst/UninstTexts.h"
 #include "ui/ProductConfig.h"
+#include "ui/Reading.h"
 
 namespace stp {
 
@@ -67,8 +68,10 @@ private:
 class Uninstaller {
 public:
     explicit Uninstaller(bool silent)
-        : silent_(silent), mode_(ConfiguredLanguageMode()), displayName_(ProductDisplayName(mode_)),
-          texts_(MakeUninstTexts(mode_, displayName_)), self_(OwnPath()), destination_(FolderOf(self_)) {}
+        : silent_(silent), self_(OwnPath()), destination_(FolderOf(self_)), language_(InstalledLanguage(self_)),
+          displayName_(ProductDisplayName(language_)), texts_(MakeUninstTexts(language_, displayName_)) {
+        SetReadingRightToLeft(language_.Direction == TextDirection::RightToLeft);
+    }
 
     int Run() {
         // One uninstall of the product at a time, held until this process ends, and none
@@ -141,12 +144,11 @@ private:
     }
 
     void Tell(const std::u16string& text, UINT icon) const {
-        if (!silent_) MessageBoxW(nullptr, ToWide(text).c_str(), ToWide(texts_.Caption).c_str(), MB_OK | icon);
+        if (!silent_) ShowMessageBoxW(nullptr, text, texts_.Caption, MB_OK | icon);
     }
 
     int Ask(const std::u16string& text) const {
-        return MessageBoxW(nullptr, ToWide(text).c_str(), ToWide(texts_.Caption).c_str(),
-                           MB_OKCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2);
+        return ShowMessageBoxW(nullptr, text, texts_.Caption, MB_OKCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2);
     }
 
     std::size_t Count(TRemovalOutcome outcome) const {
@@ -184,15 +186,38 @@ private:
     std::u16string EntryKey() const { return UninstallKeyPath(displayName_); }
 
     // The entry of this product names this very file.
-    bool IsRegisteredHere() const {
+    bool IsRegisteredHere() const { return NamesUninstaller(EntryKey(), self_); }
+
+    static bool NamesUninstaller(const std::u16string& key, const std::u16string& self) {
         std::u16string command;
         try {
-            command = RegReadStringValue(HKEY_LOCAL_MACHINE, EntryKey(), kUninstallStringValue);
+            command = RegReadStringValue(HKEY_LOCAL_MACHINE, key, kUninstallStringValue);
         } catch (const std::exception&) {
             return false;
         }
         command = UninstallerPathOf(command);
-        return !command.empty() && SamePath(FullPath(command), FullPath(self_));
+        return !command.empty() && SamePath(FullPath(command), FullPath(self));
+    }
+
+    // The language the installation was made in: the one whose entry names this
+    // uninstaller, the configured one first (so a product that has always found its
+    // entry finds it as before), its recorded Language value telling apart languages of
+    // one display name; else the configured one, by the user's language.
+    static const LanguageRow& InstalledLanguage(const std::u16string& self) {
+        const LanguageRow& configured = ConfiguredLanguage();
+        std::vector<const LanguageRow*> candidates{&configured};
+        for (const LanguageRow* row : CarriedLanguages())
+            if (row != &configured) candidates.push_back(row);
+        for (const LanguageRow* row : candidates) {
+            const std::u16string name = ProductDisplayName(*row);
+            const std::u16string key = UninstallKeyPath(name);
+            if (!NamesUninstaller(key, self)) continue;
+            if (const auto recorded = RegReadDwordValue(HKEY_LOCAL_MACHINE, key, kLanguageValue))
+                for (const LanguageRow* other : candidates)
+                    if (other->ResourceLanguage == *recorded && ProductDisplayName(*other) == name) return *other;
+            return *row;
+        }
+        return configured;
     }
 
     static std::u16string FullPath(const std::u16string& path) {
@@ -241,11 +266,11 @@ private:
     }
 
     bool silent_;
-    int mode_;
-    std::u16string displayName_;
-    UninstTexts texts_;
     std::u16string self_;
     std::u16string destination_;
+    const LanguageRow& language_;
+    std::u16string displayName_;
+    UninstTexts texts_;
     std::vector<TRemovalItem> items_;
 };
 

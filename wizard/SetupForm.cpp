@@ -11,7 +11,7 @@
 #include "product/ExitCodes.h"
 #include "package/FileSystem.h"
 #include "package/PathRules.h"
-#include "product/TextSets.h"
+#include "product/Languages.h"
 #include "resources/layouts/Layouts.h"
 #include "sys/ByteSize.h"
 #include "sys/Drives.h"
@@ -39,7 +39,7 @@
 #include "install/InstallSteps.h"
 #include "install/Destination.h"
 #include "install/Installation.h"
-#include "install/LanguageMode.h"
+#include "install/SetupLanguage.h"
 #include "wizard/WizardTexts.h"
 
 namespace stp {
@@ -86,13 +86,12 @@ void TForm1::FormCreate() {
     ReadBuildConfig();
     LoadSidePicture();
     TraceStartup("Form1 pictures");
-    const WizardTexts texts = LanguageMode == 0 ? ChineseWizardTexts(FDisplayName, FVersion, FNeedSize)
-                                                : EnglishWizardTexts(FDisplayName, FVersion, FNeedSize);
+    const WizardTexts texts = WizardTextsIn(*SetupLanguage, FDisplayName, FVersion, FNeedSize);
     KeepTexts(texts);
     SetCaption(texts.Caption);
     Application().SetTitle(Caption());
     SetApplicationTitle(Caption());
-    if (LanguageMode == 0) SetChineseWelcomeFonts();
+    SetWelcomeFonts();
     ApplyComponentTexts(false);
 
     Component<TButton>("btnPrev").SetText(FCaptionBack);
@@ -107,19 +106,14 @@ void TForm1::FormCreate() {
 void TForm1::DeferredCreated() {
     // Pages 2 to 4.
     LoadHeaderIcons();
-    if (LanguageMode == 0)
-        SetChineseLaterFonts();
-    else
-        MoveEnglishLaterTexts();
+    SetLaterFonts();
     ApplyComponentTexts(true);
-    const std::u16string copyright =
-        ProductString(LanguageMode == 0 ? Setting::CopyrightAuthor : Setting::CopyrightMaker);
+    const std::u16string copyright = ProductString(SetupLanguage->Copyright.value_or(Setting::CopyrightMaker));
     // The product's own agreement, when it gives one, in place of the built-in one.
-    const std::u16string license =
-        ProductFileText(LanguageMode == 0 ? Setting::LicenseChinese : Setting::LicenseEnglish);
-    Component<TMemo>("Memo2").AddLines(!license.empty()    ? AgreementLines(license)
-                                       : LanguageMode == 0 ? ChineseAgreement(FDisplayName, FIsFreeware, copyright)
-                                                           : EnglishAgreement(FDisplayName, FIsFreeware, copyright));
+    const std::u16string license = ProductAgreement(*SetupLanguage);
+    Component<TMemo>("Memo2").AddLines(!license.empty()
+                                           ? AgreementLines(license)
+                                           : BuiltInAgreement(*SetupLanguage, FDisplayName, FIsFreeware, copyright));
     // Only page 1 is aligned in the layout; aligning all four lets whichever page is
     // visible fill the top of the window.
     for (const char* page : {"pnlStep2", "pnlStep3", "pnlStep4"}) Component<TPanel>(page).SetAlign(TAlign::alTop);
@@ -140,13 +134,13 @@ void TForm1::ReadBuildConfig() {
     FVersion = ProductString(Setting::Version);
     FNeedSize = ProductString(Setting::NeedSize);
     FIsFreeware = ReadFreewareFlag(ProductString(Setting::Freeware));
-    FDisplayName = ProductDisplayName(LanguageMode);
+    FDisplayName = ProductDisplayName(*SetupLanguage);
 }
 
 // Above 100 % a product's twice-as-large pictures, when it gives them, are scaled down
 // instead of its own ones up.
 void TForm1::LoadSidePicture() {
-    const std::wstring side = L"ImageLeft" + WideNumber(LanguageMode);
+    const std::wstring side = ToWide(SetupLanguage->SidePicture);
     if (PixelsPerInch() > kDesignDpi && HasResource(side + L"_2x", RT_RCDATA))
         Component<TImage>("Image1").SetPicture(DecodeJpeg(LoadResourceData(side + L"_2x", RT_RCDATA)), 2 * kDesignDpi);
     else
@@ -160,6 +154,36 @@ void TForm1::LoadHeaderIcons() {
     else
         image2.SetPicture(LoadBitmapResource(L"ImageIcon"));
     Component<TImage>("Image3").SetPicture(image2.Picture().Copy(), image2.PictureDpi());
+}
+
+void TForm1::SetWelcomeFonts() {
+    switch (SetupLanguage->Font) {
+    case FontRule::ChineseLayout: SetChineseWelcomeFonts(); break;
+    case FontRule::EnglishLayout: break;
+    case FontRule::SystemUi: SetSystemUiFonts(); break;
+    }
+}
+
+void TForm1::SetLaterFonts() {
+    switch (SetupLanguage->Font) {
+    case FontRule::ChineseLayout: SetChineseLaterFonts(); break;
+    case FontRule::EnglishLayout: MoveEnglishLaterTexts(); break;
+    case FontRule::SystemUi:
+        MoveEnglishLaterTexts();
+        SetSystemUiFonts();
+        break;
+    }
+}
+
+// Every control made so far in the script's UI face, at the layout's sizes.
+void TForm1::SetSystemUiFonts() {
+    const std::u16string face = SystemUiFace(SetupLanguage->FontFace);
+    ForEachControl(*this, [&face](TControl& control) {
+        TFont font = control.Font();
+        font.SetName(face);
+        font.SetCharset(DEFAULT_CHARSET);
+        control.SetFont(font);
+    });
 }
 
 // The layout's positions are at 96 DPI, as the form was made: the moves are scaled like them.
@@ -347,9 +371,9 @@ std::unique_ptr<TDestination> TForm1::OpenDestination() {
             return std::make_unique<TDestination>(
                 TDestination::Open(FSetupDir, IsEarlierInstallation(FDisplayName, FSetupDir)));
         } catch (const EUntrustedFolder& error) {
-            const std::u16string folder =
-                FillText(InTextSet(error.IsDestination ? kTakeOverFolderText : kUntrustedFolderText, LanguageMode),
-                         {error.Folder, {}, {}, {}});
+            const std::u16string folder = FillText(
+                error.IsDestination ? SetupLanguage->Texts->TakeOverFolder : SetupLanguage->Texts->UntrustedFolder,
+                {error.Folder, {}, {}, {}});
             if (!error.IsDestination) return refused(error, folder);
             log_->Write(u"The destination folder may be changed by others: " + FromUtf8(error.what()));
             if (Application().ShowMessageBox(folder, Application().Title(),
@@ -370,7 +394,7 @@ void TForm1::SetInstallControlsEnabled(bool Enabled) {
 
 TRegistration TForm1::Registration() {
     TRegistration registration;
-    registration.Mode = LanguageMode;
+    registration.Language = SetupLanguage;
     registration.SetupDir = FSetupDir;
     registration.DisplayName = FDisplayName;
     registration.DesktopShortcut = Component<TCheckBox>("chkSCOnDesktop").Checked();
@@ -389,7 +413,7 @@ void TForm1::Finish() {
         Close();
         return;
     }
-    if (LanguageMode == 0 && ProductFlag(Setting::AntivirusNotice) && IsConflictingAntivirusRunning()) {
+    if (SetupLanguage->AntivirusNotice && ProductFlag(Setting::AntivirusNotice) && IsConflictingAntivirusRunning()) {
         ShowConflictNotice();
         Close();
         return;

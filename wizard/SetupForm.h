@@ -79,6 +79,9 @@ private:
     void ReadBuildConfig();
     void LoadSidePicture();
     void LoadHeaderIcons();
+    void SetWelcomeFonts();
+    void SetLaterFonts();
+    void SetSystemUiFonts();
     void SetChineseWelcomeFonts();
     void SetChineseLaterFonts();
     void MoveEnglishLaterTexts();

@@ -1,16 +1,17 @@
 #include "wizard/WizardTexts.h"
 
-#include "product/TextSets.h"
+#include <span>
+
+#include "product/Languages.h"
 
 namespace stp {
 
 namespace {
 
-// The text set of Mode as the wizard keeps it, from the text tables.
-WizardTexts WizardTextsFor(int Mode, const TextValues& values) {
-    const auto text = [&](WizardText id) {
-        return FillText(InTextSet(kWizardTexts[static_cast<std::size_t>(id)], Mode), values);
-    };
+// Language's texts as the wizard keeps them.
+WizardTexts WizardTextsFor(const LanguageRow& Language, const TextValues& values) {
+    const LanguageTexts& texts = *Language.Texts;
+    const auto text = [&](WizardText id) { return FillText(texts.Wizard[static_cast<std::size_t>(id)], values); };
     WizardTexts t;
     const std::pair<std::u16string WizardTexts::*, WizardText> fields[] = {
         {&WizardTexts::Caption, WizardText::Caption},
@@ -26,30 +27,36 @@ WizardTexts WizardTextsFor(int Mode, const TextValues& values) {
         {&WizardTexts::FreeSizePrefix, WizardText::FreeSizePrefix},
     };
     for (const auto& [field, id] : fields) t.*field = text(id);
-    for (const ComponentText& component : kComponentTexts)
-        if (const char16_t* template_ = InTextSet(component.Texts, Mode))
-            t.Components.push_back({component.Component, FillText(template_, values)});
+    for (std::size_t i = 0; i < kComponentCount; ++i)
+        if (const char16_t* template_ = texts.Components[i])
+            t.Components.push_back({kComponentNames[i], FillText(template_, values)});
     return t;
 }
 
-std::vector<std::u16string> Agreement(int Mode, const std::u16string& D, bool IsFreeware,
-                                      const std::u16string& Copyright) {
+}  // namespace
+
+std::vector<std::u16string> BuiltInAgreement(const LanguageRow& Language, const std::u16string& D, bool IsFreeware,
+                                             const std::u16string& Copyright) {
+    const LanguageTexts& texts = Language.Texts->Agreement ? *Language.Texts : *English().Texts;
     const TextValues values{D, {}, {}, Copyright};
     std::vector<std::u16string> lines;
-    for (const AgreementLine& line : AgreementTable(Mode))
+    for (const AgreementLine& line : std::span(texts.Agreement, texts.AgreementSize))
         if (line.For == AgreementLineFor::All || (line.For == AgreementLineFor::Freeware) == IsFreeware)
             lines.push_back(FillText(line.Text, values));
     return lines;
 }
 
-}  // namespace
+WizardTexts WizardTextsIn(const LanguageRow& Language, const std::u16string& D, const std::u16string& V,
+                          const std::u16string& NeedSize) {
+    return WizardTextsFor(Language, {D, V, NeedSize, {}});
+}
 
 WizardTexts ChineseWizardTexts(const std::u16string& D, const std::u16string& V, const std::u16string& NeedSize) {
-    return WizardTextsFor(0, {D, V, NeedSize, {}});
+    return WizardTextsFor(SimplifiedChinese(), {D, V, NeedSize, {}});
 }
 
 WizardTexts EnglishWizardTexts(const std::u16string& D, const std::u16string& V, const std::u16string& NeedSize) {
-    return WizardTextsFor(2, {D, V, NeedSize, {}});
+    return WizardTextsFor(English(), {D, V, NeedSize, {}});
 }
 
 std::vector<std::u16string> AgreementLines(const std::u16string& Text) {
@@ -67,12 +74,12 @@ std::vector<std::u16string> AgreementLines(const std::u16string& Text) {
 
 std::vector<std::u16string> ChineseAgreement(const std::u16string& D, bool IsFreeware,
                                              const std::u16string& Copyright) {
-    return Agreement(0, D, IsFreeware, Copyright);
+    return BuiltInAgreement(SimplifiedChinese(), D, IsFreeware, Copyright);
 }
 
 std::vector<std::u16string> EnglishAgreement(const std::u16string& D, bool IsFreeware,
                                              const std::u16string& Copyright) {
-    return Agreement(2, D, IsFreeware, Copyright);
+    return BuiltInAgreement(English(), D, IsFreeware, Copyright);
 }
 
 }  // namespace stp

@@ -1,10 +1,12 @@
-// The wizard's two text sets: window caption, stored captions and messages, the texts
+// The wizard's texts in a language: window caption, stored captions and messages, the texts
 // of its components, and the licence agreement, line by line.
 #pragma once
 
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "product/Languages.h"
 
 namespace stp {
 
@@ -25,14 +27,19 @@ struct WizardTexts {
     std::vector<std::pair<std::string, std::u16string>> Components;
 };
 
-// DisplayName, Version and NeedSize as the build configuration gives them.
+// Language's texts with DisplayName, Version and NeedSize as the build configuration
+// gives them; Chinese and English are the two every installer carries.
+WizardTexts WizardTextsIn(const LanguageRow& Language, const std::u16string& DisplayName, const std::u16string& Version,
+                          const std::u16string& NeedSize);
 WizardTexts ChineseWizardTexts(const std::u16string& DisplayName, const std::u16string& Version,
                                const std::u16string& NeedSize);
 WizardTexts EnglishWizardTexts(const std::u16string& DisplayName, const std::u16string& Version,
                                const std::u16string& NeedSize);
 
-// The agreement; Copyright is the last line, naming the author (Chinese) or the maker
-// (English).
+// The built-in agreement of Language (English's where it has none of its own); Copyright
+// is the last line, naming the author (Chinese) or the maker.
+std::vector<std::u16string> BuiltInAgreement(const LanguageRow& Language, const std::u16string& DisplayName,
+                                             bool IsFreeware, const std::u16string& Copyright);
 std::vector<std::u16string> ChineseAgreement(const std::u16string& DisplayName, bool IsFreeware,
                                              const std::u16string& Copyright);
 std::vector<std::u16string> EnglishAgreement(const std::u16string& DisplayName, bool IsFreeware,

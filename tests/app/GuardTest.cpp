@@ -49,7 +49,8 @@ TEST(MakeRefusalMessage, ChineseNamesTheFoundTitleEnglishAlwaysTheEnglishTitle) 
         {2, u"Orvane画图", u"Karvel program is running, please close it first.", u"Setup"},
     };
     for (const Case& c : cases) {
-        const RefusalMessage m = MakeRefusalMessage(c.mode, c.running, Karvel.TitleEnglish);
+        const RefusalMessage m =
+            MakeRefusalMessage(c.mode == 0 ? SimplifiedChinese() : English(), c.running, Karvel.TitleEnglish);
         EXPECT_EQ(ToUtf8(m.Text), ToUtf8(c.text));
         EXPECT_EQ(ToUtf8(m.Caption), ToUtf8(c.caption));
     }

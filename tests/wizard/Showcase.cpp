@@ -10,7 +10,7 @@
 #include "ui/Application.h"
 #include "ui/Button.h"
 #include "ui/Panel.h"
-#include "install/LanguageMode.h"
+#include "install/SetupLanguage.h"
 #include "wizard/SetupForm.h"
 
 namespace {
@@ -56,7 +56,7 @@ int ShowingPage(stp::TForm& form) {
 }
 
 void ShowPages(int mode, const char* set) {
-    stp::LanguageMode = mode;
+    stp::SetupLanguage = mode == 0 ? &stp::SimplifiedChinese() : &stp::English();
     stp::TApplication app;
     app.Initialize();
     app.LoadAppIcon(L"AppIcon");

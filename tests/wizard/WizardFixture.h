@@ -11,7 +11,7 @@
 #include "ui/Application.h"
 #include "ui/Button.h"
 #include "ui/Resources.h"
-#include "install/LanguageMode.h"
+#include "install/SetupLanguage.h"
 #include "wizard/SetupForm.h"
 
 namespace stp::test {
@@ -53,13 +53,17 @@ protected:
     void TearDown() override {
         EXPECT_TRUE(errors_.empty()) << "handler error: " << (errors_.empty() ? "" : errors_.front());
         app_.reset();
-        LanguageMode = 0;
+        SetupLanguage = &SimplifiedChinese();
         SetResourceModule(nullptr);
     }
 
     template <class F = InstallingForm1>
     F& MakeForm(int mode) {
-        LanguageMode = mode;
+        return MakeForm<F>(mode == 0 ? SimplifiedChinese() : English());
+    }
+    template <class F = InstallingForm1>
+    F& MakeForm(const LanguageRow& language) {
+        SetupLanguage = &language;
         return app_->CreateForm<F>();
     }
 

@@ -1,0 +1,7 @@
+#include "install/SetupLanguage.h"
+
+namespace stp {
+
+const LanguageRow* SetupLanguage = &SimplifiedChinese();
+
+}  // namespace stp
