@@ -40,6 +40,7 @@ enum class Setting : std::uint8_t {
     LicenseName,
     Description,
     NoticeLabel,
+    Languages,
 };
 
 // How stp build checks a setting's value.
@@ -51,10 +52,11 @@ enum class SettingCheck : std::uint8_t {
     NotEmpty,
     KeyName,      // can name a registry key (the uninstall entry's is named after it)
     Freeware,     // a number, or True/False
-    TextMode,     // 0 (Chinese), 2 (English) or auto (the user's display language)
+    TextMode,     // 0 (Chinese), 2 (English), auto (the user's display language) or a language's tag
     YesNo,        // yes or no
     EntryKind,    // basic or full
     LicenseFile,  // a UTF-8 text file of the product folder, carried as a resource
+    Languages,    // all, or languages' tags (product/Languages.h)
 };
 
 // The text set a setting belongs to.
@@ -131,6 +133,11 @@ inline constexpr SettingRow kSettings[] = {
     {Setting::NoticeLabel, "NoticeLabel", 2013, false, u"", SettingCheck::NotEmpty,
      "the product's name (Chinese) in the antivirus notice; without it the notice names Orvane画图", TextSet::Chinese,
      true},
+    // Its string is product/Languages.h's kLanguagesString.
+    {Setting::Languages, "Languages", 2014, false, u"", SettingCheck::Languages,
+     "the languages the installer carries: all, or their tags (stp docs languages), such as de, fr, en; without it "
+     "zh-Hans and en",
+     TextSet::Both, true},
 };
 
 // Why Name cannot name a registry key, as Windows takes key names: 1 to

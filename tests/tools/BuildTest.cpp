@@ -12,6 +12,7 @@
 #include "pe/ResourceBuilders.h"
 #include "pe/ResourceSection.h"
 #include "pe/VersionInfo.h"
+#include "product/Languages.h"
 #include "product/ProductTable.h"
 #include "sys/ByteSize.h"
 #include "tests/pe/PeImageFixture.h"
@@ -304,6 +305,8 @@ TEST_F(StpBuild, InitWritesAProductFolderThatBuilds) {
     for (const SettingRow& setting : kSettings)
         EXPECT_NE(ini.find(std::string(setting.Extension ? "\n# " : "\n") + setting.Key + " = "), std::string::npos)
             << setting.Key;
+    for (const LanguageSettingRow& setting : kLanguageSettings)
+        EXPECT_NE(ini.find(std::string("\n# ") + setting.Prefix), std::string::npos) << setting.Prefix;
     WriteFile(folder / "AcmePaint.exe", "MZ the program");
     fs::create_directories(File("installer"));
     result = Run({"build", folder.string(), "-o", Output().string(), "--stub", File("stub.exe").string(),
@@ -318,6 +321,182 @@ TEST_F(StpBuild, InitWritesAProductFolderThatBuilds) {
         EXPECT_NE(result.err.find("--name cannot name the uninstall entry's registry key"), std::string::npos)
             << result.err;
         EXPECT_FALSE(fs::exists(File("refused"))) << name;
+    }
+}
+
+// The resource of that type and name; null for none.
+const pe::Resource* ResourceNamed(const std::vector<pe::Resource>& resources, const pe::ResourceId& type,
+                                  const pe::ResourceId& name) {
+    for (const pe::Resource& r : resources)
+        if (r.Type == type && r.Name == name) return &r;
+    return nullptr;
+}
+
+std::uint16_t StringOf(std::uint16_t first, const char* tag) {
+    return static_cast<std::uint16_t>(first + IndexOf(*FindLanguage(FromUtf8(tag))));
+}
+
+// The languages a product lists: the list as the stubs read it, the chosen language's tag
+// as TextMode, the per-language keys given as strings and an agreement, in the installer
+// and in its uninstaller alike; the version resource in TextMode's language.
+TEST_F(StpBuild, WritesTheLanguagesAndTheirOwnKeys) {
+    WriteFile(Product() / "lizenz.txt", "\xEF\xBB\xBFLizenz f\xC3\xBCr alle\n");
+    SetSetting("TextMode", "TextMode = DE");
+    for (const char* line : {"Languages = de, FR en", "DisplayName.de = Karvel Malen", "Publisher.DE = Hollin Werke",
+                             "License.de = lizenz.txt"})
+        SetSetting(std::string(line).substr(0, std::string(line).find(' ')), line);
+    const Result result = Build();
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    ASSERT_NO_FATAL_FAILURE(UnpackInstaller(Output(), File("p.stp"), File("unpacked"), *this));
+    const std::pair<bool, std::string> images[] = {{true, ReadFile(Output())},
+                                                   {false, ReadFile(File("unpacked") / "Uninst.exe")}};
+    for (const auto& [setup, image] : images) {
+        SCOPED_TRACE(setup ? "installer" : "uninstaller");
+        const auto resources = pe::ReadResources(image);
+        const auto strings = pe::ReadStringTable(resources);
+        EXPECT_EQ(ToUtf8(strings.at(kLanguagesString)), "de,fr,en");
+        EXPECT_EQ(ToUtf8(strings.at(SettingOf(Setting::TextMode).StringId)), "de");
+        EXPECT_EQ(ToUtf8(strings.at(StringOf(kDisplayNameStrings, "de"))), "Karvel Malen");
+        EXPECT_EQ(ToUtf8(strings.at(StringOf(kPublisherStrings, "de"))), "Hollin Werke");
+        // Only the keys given: French takes English's.
+        EXPECT_EQ(strings.count(StringOf(kDisplayNameStrings, "fr")), 0u);
+        EXPECT_EQ(strings.count(StringOf(kPublisherStrings, "fr")), 0u);
+        const pe::Resource* licence =
+            ResourceNamed(resources, pe::ResourceId::Named(kStpTextType), pe::ResourceId::Named(u"License.de"));
+        if (setup) {
+            ASSERT_NE(licence, nullptr);
+            EXPECT_EQ(licence->Data, "Lizenz f\xC3\xBCr alle\n");
+            EXPECT_EQ(licence->Language, kResourceLanguage);
+        } else {
+            EXPECT_EQ(licence, nullptr);
+        }
+        const pe::Resource* version =
+            ResourceNamed(resources, pe::ResourceId::Number(pe::rtVersion), pe::ResourceId::Number(1));
+        ASSERT_NE(version, nullptr);
+        const pe::VersionInfoContents info = pe::ReadVersionInfo(version->Data);
+        EXPECT_EQ(version->Language, 0x0407);
+        ASSERT_EQ(info.StringTables.size(), 1u);
+        EXPECT_EQ(info.StringTables[0].Language, 0x0407);
+        const std::vector<pe::VersionString> expected = {
+            {u"CompanyName", u"Hollin Werke"},
+            {u"FileDescription", setup ? u"Karvel Malen Setup" : u"Karvel Malen Uninstall"},
+            {u"FileVersion", u"3.40"},
+            {u"LegalCopyright", FromUtf8(ReadSetting("CopyrightMaker"))},
+            {u"ProductName", u"Karvel Malen"},
+            {u"ProductVersion", u"3.40"}};
+        EXPECT_EQ(info.StringTables[0].Strings, expected);
+    }
+
+    // A language without its own keys names the product as English does; --text-mode
+    // picks among the carried ones.
+    ASSERT_EQ(Build({"--text-mode", "fr", "--no-uninstaller"}).exitCode, 0);
+    EXPECT_EQ(ToUtf8(Strings().at(SettingOf(Setting::TextMode).StringId)), "fr");
+    const std::vector<pe::Resource> resources = pe::ReadResources(ReadFile(Output()));
+    const pe::Resource* version =
+        ResourceNamed(resources, pe::ResourceId::Number(pe::rtVersion), pe::ResourceId::Number(1));
+    ASSERT_NE(version, nullptr);
+    const pe::VersionInfoContents french = pe::ReadVersionInfo(version->Data);
+    EXPECT_EQ(french.StringTables.at(0).Language, 0x040C);
+    EXPECT_EQ(ToUtf8(french.StringTables.at(0).Strings.at(0).second), "Orvane Software");
+    EXPECT_EQ(ToUtf8(french.StringTables.at(0).Strings.at(4).second), "Orvane Karvel");
+}
+
+// What a product's languages cannot be: exit 1 naming product.ini's line and the key, or
+// exit 2 for --text-mode that names no language, and no installer.
+TEST_F(StpBuild, RefusesLanguagesItCannotCarry) {
+    const struct {
+        const char* name;
+        std::vector<std::string> lines;  // set in product.ini, in this order
+        std::string atKey;               // the key whose line the message names
+        std::vector<std::string> expected;
+        std::vector<std::string> args = {};
+        int exitCode = 1;
+    } cases[] = {
+        {"unknown tag in Languages",
+         {"Languages = de, xx"},
+         "Languages",
+         {"Languages: 'xx' is no language stp knows", "stp docs languages"}},
+        {"Languages without a tag", {"Languages = , "}, "Languages", {"Languages must name at least one language"}},
+        {"per-language key without Languages",
+         {"DisplayName.de = Karvel Malen"},
+         "DisplayName.de",
+         {"DisplayName.de: the installer does not carry de", "add it to Languages"}},
+        {"per-language key of an unlisted language",
+         {"Languages = de, fr, en", "TextMode = auto", "DisplayName.ja = Karvel"},
+         "DisplayName.ja",
+         {"DisplayName.ja: the installer does not carry ja (Languages lists de,fr,en)"}},
+        {"per-language key of no language",
+         {"Languages = all", "Publisher.xx = Hollin"},
+         "Publisher.xx",
+         {"Publisher.xx: 'xx' is no language stp knows"}},
+        {"an alias is no tag",
+         {"Languages = all", "DisplayName.2 = Karvel"},
+         "DisplayName.2",
+         {"DisplayName.2: '2' is no language stp knows"}},
+        {"English's own display name",
+         {"Languages = all", "DisplayName.en = Karvel"},
+         "DisplayName.en",
+         {"DisplayName.en: en has a setting of its own for it: set DisplayNameEnglish instead"}},
+        {"Chinese's own agreement",
+         {"Languages = all", "License.zh-hans = eula.txt"},
+         "License.zh-hans",
+         {"License.zh-Hans: zh-Hans has a setting of its own for it: set LicenseChinese instead"}},
+        {"agreement file missing",
+         {"Languages = de, en", "TextMode = en", "License.de = lizenz.txt"},
+         "License.de",
+         {"License.de: ", "lizenz.txt: no such file"}},
+        {"display name no key can have",
+         {"Languages = de, en", "TextMode = 2", "DisplayName.de = Karvel\\Malen"},
+         "DisplayName.de",
+         {"DisplayName.de cannot name the uninstall entry's registry key"}},
+        {"TextMode naming an uncarried language",
+         {"Languages = de, fr", "TextMode = en"},
+         "TextMode",
+         {"TextMode en names en, which the installer does not carry (Languages lists de,fr)",
+          "set TextMode = auto or a listed tag"}},
+        {"TextMode naming a language without Languages",
+         {"TextMode = ja"},
+         "TextMode",
+         {"TextMode ja names ja", "(without Languages it carries zh-Hans,en)", "or list it in Languages"}},
+        {"the default TextMode naming an uncarried language",
+         {"TextMode", "Languages = de, fr"},
+         "Languages",
+         {"(no TextMode: 0) TextMode 0 names zh-Hans, which the installer does not carry"}},
+        {"the same key twice",
+         {"Languages = all", "TextMode = auto", "Publisher.de = A", "Publisher.DE = B"},
+         "Publisher.DE",
+         {"'Publisher.de' set again"}},
+        {"--text-mode naming an uncarried language",
+         {"Languages = de, fr", "TextMode = de"},
+         "",
+         {"--text-mode: TextMode ja names ja"},
+         {"--text-mode", "ja"}},
+        {"--text-mode naming no language",
+         {},
+         "",
+         {"--text-mode must be 0, 2, auto or a language's tag"},
+         {"--text-mode", "xx"},
+         2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeProduct();
+        fs::remove_all(File("installer"));
+        // A key alone drops its line: the setting is absent.
+        for (const std::string& line : c.lines)
+            SetSetting(line.substr(0, line.find(' ')), line.find('=') == std::string::npos ? "" : line);
+        const int line = c.atKey.empty() ? 0 : LineOf(Product() / "product.ini", c.atKey);
+        const Result result = Build(c.args);
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
+        if (line) {
+            EXPECT_EQ(result.err.rfind(
+                          "stp: error: " + (Product() / "product.ini").string() + ":" + std::to_string(line) + ": ", 0),
+                      0u)
+                << result.err;
+        }
+        for (const std::string& fragment : c.expected)
+            EXPECT_NE(result.err.find(fragment), std::string::npos) << result.err;
+        EXPECT_FALSE(fs::exists(Output()));
     }
 }
 

@@ -28,7 +28,7 @@ TEST(Docs, EveryMarkedTableMatchesStpsOwn) {
         std::vector<std::string> tables;  // what it must hold, at least
     } docs[] = {
         {"README.md", {}},
-        {"docs/VENDOR-GUIDE.md", {"settings", "exit-codes", "uninstaller-exit-codes"}},
+        {"docs/VENDOR-GUIDE.md", {"settings", "exit-codes", "uninstaller-exit-codes", "languages"}},
     };
     for (const auto& doc : docs) {
         const std::string text = ReadSource(doc.file);

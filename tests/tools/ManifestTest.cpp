@@ -15,6 +15,7 @@
 #include "pe/ResourceSection.h"
 #include "pe/VersionInfo.h"
 #include "product/ExitCodes.h"
+#include "product/Languages.h"
 #include "tests/tools/StpBuildFixture.h"
 #include "tools/stp/WingetRules.h"
 
@@ -305,6 +306,73 @@ TEST_F(StpManifest, LeavesOutWhatIsNotGivenOrNotHttps) {
     }
 }
 
+// The Apps and Features entries' display names, in order.
+std::vector<std::string> EntryNames(const std::string& installer) {
+    std::vector<std::string> names;
+    std::istringstream in(installer);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("  - DisplayName: \"", 0) == 0) names.push_back(line.substr(18, line.size() - 19));
+    return names;
+}
+
+// A product that lists its languages: a locale file for each carried language but English
+// (whose texts are the default locale's), named by its tag, with that language's name and
+// publisher; an Apps and Features entry for each name the text mode can register, the one
+// taken for every other user last and the installer's ProductCode.
+TEST_F(StpManifest, WritesALocaleFileForEachLanguageAndAnEntryForEachName) {
+    const std::string german = "Karvel Malen";
+    const struct {
+        const char* name;
+        std::vector<std::string> lines;
+        std::vector<std::string> locales;  // besides en-US
+        std::vector<std::string> entries;
+    } cases[] = {
+        {"auto", {"Languages = de, fr, en"}, {"de", "fr"}, {german, "Orvane Karvel"}},
+        {"a fixed language", {"Languages = de, fr, en", "TextMode = de"}, {"de", "fr"}, {german}},
+        {"without English, the first listed last",
+         {"Languages = zh-Hans, de"},
+         {"zh-Hans", "de"},
+         {german, "Orvane画图"}},
+        // Every language without a name of its own registers under English's.
+        {"all", {"Languages = all", "DisplayName.de", "Publisher.de"}, {}, {"Orvane画图", "Orvane Karvel"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeUnattendedProduct();
+        SetSetting("DisplayName.de", "DisplayName.de = " + german);
+        SetSetting("Publisher.de", "Publisher.de = Hollin Werke");
+        for (const std::string& line : c.lines)
+            SetSetting(line.substr(0, line.find(' ')), line.find('=') == std::string::npos ? "" : line);
+        ASSERT_EQ(Build().exitCode, 0);
+        fs::remove_all(File("m"));
+        const Result result = RunInto(File("m"));
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+
+        std::vector<std::string> locales = c.locales;
+        if (std::string(c.name) == "all")
+            for (const LanguageRow& language : kLanguages)
+                if (&language != &English()) locales.push_back(language.Tag);
+        const fs::path folder = VersionFolder(File("m"));
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 3 + locales.size());
+        for (const std::string& tag : locales) {
+            const fs::path file = folder / ("HollinWorksLtd.OrvaneKarvel.locale." + tag + ".yaml");
+            ASSERT_TRUE(fs::exists(file)) << tag;
+            const std::string text = ReadFile(file);
+            const bool own = tag == "de" && std::string(c.name) != "all";
+            const std::string name = tag == "zh-Hans" ? "Orvane画图" : own ? german : "Orvane Karvel";
+            const std::string publisher = tag == "zh-Hans" ? "霍林" : own ? "Hollin Werke" : "Hollin Works Ltd.";
+            for (const std::string& line :
+                 {"PackageLocale: \"" + tag + "\"\n", "PackageName: \"" + name + "\"\n",
+                  "Publisher: \"" + publisher + "\"\n", std::string("ManifestType: \"locale\"\n")})
+                EXPECT_NE(text.find(line), std::string::npos) << line << "\nin\n" << text;
+        }
+        const std::string installer = InstallerFile(File("m"));
+        EXPECT_EQ(EntryNames(installer), c.entries) << installer;
+        EXPECT_NE(installer.find("    ProductCode: \"" + c.entries.back() + "\"\nManifestType"), std::string::npos)
+            << installer;
+    }
+}
+
 // -o names the folder manifests/ goes below; --id's parts are folders each.
 TEST_F(StpManifest, OutputFolderHoldsTheRepositoryLayout) {
     ASSERT_EQ(Build().exitCode, 0);
@@ -399,6 +467,13 @@ TEST_F(StpManifest, RefusesWhatItCannotDescribe) {
          [](StpManifest& t) { t.SetSetting("LicenseName", "LicenseName = MI"); },
          nullptr,
          {"License (LicenseName) 'MI' has 2 characters"}},
+        {"a language's name too short for winget",
+         [](StpManifest& t) {
+             t.SetSetting("Languages", "Languages = de, en");
+             t.SetSetting("DisplayName.de", "DisplayName.de = K");
+         },
+         nullptr,
+         {"PackageName (DisplayName.de) 'K' has 1 characters"}},
         {"copyright too short for winget",
          [](StpManifest& t) { t.SetSetting("CopyrightMaker", "CopyrightMaker = ©"); },
          nullptr,

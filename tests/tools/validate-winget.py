@@ -2,7 +2,7 @@
 """Checks a winget manifest stp manifest wrote against winget's published schemas and
 the community repository's rules.
 
-validate-winget.py SCHEMA_DIR OUTPUT_DIR [TYPE:PATH=VALUE | TYPE:PATH ...]
+validate-winget.py SCHEMA_DIR OUTPUT_DIR [TYPE:PATH=VALUE | TYPE:PATH | locale.TAG ...]
 
 OUTPUT_DIR is the folder stp manifest's -o named. Every file below it must be a YAML file
 of the one folder manifests/<letter>/<part>/.../<PackageVersion>/ the community
@@ -10,11 +10,15 @@ repository keeps the package version in (<letter> the identifier's first charact
 lower case, a folder for each part of the identifier). Each file is validated against the
 schema of its ManifestType, of version 1.12.0, with the validator of the draft the schema
 declares and with Draft 2020-12 where jsonschema has it, formats (dates) checked. The
-three files must be there once each, named after their PackageIdentifier, agree on it and
-on PackageVersion, give ManifestVersion 1.12.0, and every address (a key ending in Url)
-must be https://. Each TYPE:PATH=VALUE then names a value the file of that type must hold
-as YAML reads it back (PATH: keys and list indices joined by dots), which shows that the
-quoting kept the text; a TYPE:PATH without a value names one it must not hold.
+version, installer and defaultLocale files must be there once each, and any number of
+locale files, one a PackageLocale other than the default one, each named after its
+PackageIdentifier (and a locale file after its PackageLocale); all agree on it and on
+PackageVersion, give ManifestVersion 1.12.0, and every address (a key ending in Url) must
+be https://. Each TYPE:PATH=VALUE then names a value the file of that type (locale.TAG:
+the locale file of that PackageLocale) must hold as YAML reads it back (PATH: keys and
+list indices joined by dots), which shows that the quoting kept the text; a TYPE:PATH
+without a value names one it must not hold; a bare locale.TAG names a locale file that
+must be there.
 """
 import json
 import pathlib
@@ -25,6 +29,7 @@ import yaml
 
 SCHEMA_VERSION = "1.12.0"
 SUFFIXES = {"version": ".yaml", "installer": ".installer.yaml", "defaultLocale": ".locale.en-US.yaml"}
+SCHEMAS = [*SUFFIXES, "locale"]
 
 
 def validators(schema):
@@ -78,18 +83,26 @@ def main(argv):
     for file in sorted(output_dir.rglob("*.yaml")):
         document = yaml.safe_load(file.read_text(encoding="utf-8"))
         kind = document.get("ManifestType") if isinstance(document, dict) else None
-        if kind not in SUFFIXES or kind in documents:
-            errors.append(f"{file.name}: ManifestType {kind!r} is not one of {sorted(SUFFIXES)} once each")
+        # A locale file is one of many, known by its PackageLocale.
+        name = f"locale.{document.get('PackageLocale')}" if kind == "locale" else kind
+        if kind not in SCHEMAS or name in documents:
+            errors.append(f"{file.name}: ManifestType {kind!r} is not one of {SCHEMAS} once each (a locale "
+                          "file once a PackageLocale)")
             continue
-        documents[kind] = document
+        documents[name] = document
         schema = json.loads((schema_dir / f"manifest.{kind}.{SCHEMA_VERSION}.json").read_text(encoding="utf-8"))
         errors += schema_errors(file.name, document, schema)
         errors += [f"{file.name}: {problem}" for problem in insecure_urls(document)]
         if document.get("ManifestVersion") != SCHEMA_VERSION:
             errors.append(f"{file.name}: ManifestVersion {document.get('ManifestVersion')!r}, not {SCHEMA_VERSION}")
-        if file.name != str(document.get("PackageIdentifier")) + SUFFIXES[kind]:
-            errors.append(f"{file.name}: not named after its PackageIdentifier")
+        suffix = f".locale.{document.get('PackageLocale')}.yaml" if kind == "locale" else SUFFIXES[kind]
+        if file.name != str(document.get("PackageIdentifier")) + suffix:
+            errors.append(f"{file.name}: not named after its PackageIdentifier" +
+                          (" and PackageLocale" if kind == "locale" else ""))
     errors += [f"no {kind} file" for kind in SUFFIXES if kind not in documents]
+    default = documents.get("defaultLocale", {}).get("PackageLocale")
+    if f"locale.{default}" in documents:
+        errors.append(f"a locale file repeats the default locale {default!r}")
     if "version" in documents:
         errors += layout_errors(output_dir, documents)
     for key in ("PackageIdentifier", "PackageVersion"):
@@ -97,6 +110,10 @@ def main(argv):
             errors.append(f"the files give different {key}s")
     for check in argv[3:]:
         target, has_value, expected = check.partition("=")
+        if ":" not in target:
+            if target not in documents:
+                errors.append(f"no {target} file")
+            continue
         kind, path = target.split(":", 1)
         try:
             actual = value_at(documents[kind], path)

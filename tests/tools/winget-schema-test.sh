@@ -2,8 +2,10 @@
 # stp manifest's winget manifest against winget's schemas (1.12.0) and the community
 # repository's layout: builds an installer of a product with Unattended = yes, both text
 # sets (two uninstall entries) and names that need YAML's quoting (blanks, dots, a colon,
-# quotes, #, Chinese), writes its manifest and validates it; then shows that the validator
-# refuses an http:// address and a file out of its folder.
+# quotes, #, Chinese), writes its manifest and validates it; then the same product with
+# Languages (a locale file for each language besides English, an entry for each distinct
+# name); then shows that the validator refuses an http:// address, a file out of its
+# folder and a locale that is no BCP 47 tag.
 # Usage: winget-schema-test.sh STP STUB_MAKER SOURCE_DIR WORK_DIR
 set -euo pipefail
 stp=$1 stub_maker=$2 source=$3 work=$4
@@ -87,4 +89,39 @@ refused "$work/http" "an http:// installer address" "no https:// address"
 cp -r "$work/manifest" "$work/moved"
 mv "$work/moved/$version_dir"/*.locale.en-US.yaml "$work/moved/manifests/"
 refused "$work/moved" "a file outside its folder" "not in $version_dir"
+
+# With Languages: French takes the English name and publisher, so the English entry
+# stands for both; the Chinese web address is no https:// one and is left out.
+german='Karvel: Malen "Pro" #2'
+publisher_german='Hollin Werke GmbH'
+cat >>"$ini" <<EOF
+Languages = zh-Hans, de, FR, en
+DisplayName.de = $german
+Publisher.de = $publisher_german
+EOF
+"$stp" build "$work/product" -o "$work/setup.exe" --stub "$work/stub.exe" --uninstaller-stub "$work/stub.exe"
+"$stp" manifest "$work/product" "$work/setup.exe" --url "$url" -o "$work/languages"
+find "$work/languages" -type f
+python3 "$here/validate-winget.py" "$here/winget-schema" "$work/languages" \
+  "installer:AppsAndFeaturesEntries.0.DisplayName=$chinese" \
+  "installer:AppsAndFeaturesEntries.1.DisplayName=$german" \
+  "installer:AppsAndFeaturesEntries.1.Publisher=$publisher_german" \
+  "installer:AppsAndFeaturesEntries.1.ProductCode=$german" \
+  "installer:AppsAndFeaturesEntries.2.DisplayName=$english" \
+  "installer:AppsAndFeaturesEntries.3" \
+  "installer:Installers.0.ProductCode=$english" \
+  "defaultLocale:PackageName=$english" \
+  "locale.zh-Hans:PackageName=$chinese" \
+  "locale.zh-Hans:Publisher=$publisher_chinese" \
+  "locale.zh-Hans:PublisherUrl" \
+  "locale.de:PackageName=$german" \
+  "locale.de:Publisher=$publisher_german" \
+  "locale.fr:PackageName=$english" \
+  "locale.fr:Publisher=$publisher" \
+  "locale.en:PackageName"
+
+languages_dir=$(dirname "$(find "$work/languages" -name '*.locale.de.yaml')")
+cp -r "$work/languages" "$work/underscore"
+sed -i 's|^PackageLocale: "de"|PackageLocale: "de_DE"|' "$work/underscore/${languages_dir#"$work/languages/"}"/*.locale.de.yaml
+refused "$work/underscore" "a locale that is no BCP 47 tag" "PackageLocale"
 echo "winget-schema-test: passed"

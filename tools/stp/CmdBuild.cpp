@@ -331,14 +331,15 @@ int RunBuild(const std::vector<std::string>& args) {
     const ParsedArgs parsed = ParseArgs(args, kOptions);
     if (parsed.Positional().size() != 1) throw UsageError("expected one PRODUCT_DIR");
     std::optional<std::string> mode = parsed.Value("text-mode");
-    if (mode && *mode != "0" && *mode != "2" && *mode != "auto") throw UsageError("--text-mode must be 0, 2 or auto");
+    if (mode && *mode != "auto" && !FindLanguage(FromUtf8(*mode)))
+        throw UsageError("--text-mode must be 0, 2, auto or a language's tag (stp docs languages)");
     const std::uint32_t timestamp = Timestamp();
     const TPackageOptions packOptions = PackOptions(parsed);
     const fs::path stub = parsed.Value("stub") ? NativePath(FromUtf8(*parsed.Value("stub"))) : OwnFolder() / kStubName;
 
     try {
         ProductFolder product = ReadProductFolder(NativePath(FromUtf8(parsed.Positional()[0])));
-        if (mode) product.Settings["TextMode"] = FromUtf8(*mode);
+        if (mode) SetTextMode(product, FromUtf8(*mode), "--text-mode: ");
         const std::u16string name = product.Value("ExeName") + u"-" + product.Value("Version") + u"-setup.exe";
         const fs::path output = parsed.Value("output") ? NativePath(FromUtf8(*parsed.Value("output")))
                                 : parsed.Value("o")    ? NativePath(FromUtf8(*parsed.Value("o")))
@@ -397,7 +398,7 @@ int RunBuild(const std::vector<std::string>& args) {
 const Command kBuildCommand = {
     "build",
     "make a product's installer from its product folder",
-    "Usage: stp build PRODUCT_DIR [-o OUT.exe] [--text-mode 0|2|auto] [--stub FILE]\n"
+    "Usage: stp build PRODUCT_DIR [-o OUT.exe] [--text-mode 0|2|auto|TAG] [--stub FILE]\n"
     "                 [--finalize CMD] [--package FILE] [--level L] [--threads N]\n"
     "                 [--uninstaller-stub FILE | --no-uninstaller]\n"
     "\n"
@@ -412,8 +413,8 @@ const Command kBuildCommand = {
     "                  as stp pack reads a manifest; the program <ExeName>.exe\n"
     "                  among them, FOLDER empty); what each line took is printed\n"
     "  -o, --output    the installer to write (default <ExeName>-<Version>-setup.exe)\n"
-    "  --text-mode M   the wizard's texts: 0 Chinese, 2 English, auto by the user's language\n"
-    "                  (default: product.ini)\n"
+    "  --text-mode M   the wizard's texts: 0 Chinese, 2 English, auto by the user's language,\n"
+    "                  or a carried language's tag (default: product.ini's TextMode)\n"
     "  --stub FILE     the setup stub (default: setup-stub.exe beside stp)\n"
     "  --finalize CMD  run CMD on the finished installer before it gets its name, {}\n"
     "                  standing for its path (to sign it); a non-zero exit fails the\n"

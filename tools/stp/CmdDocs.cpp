@@ -84,13 +84,13 @@ int RunTables(const std::vector<std::string>& args) {
 
 const Command kDocsCommand = {
     "docs",
-    "print the settings and exit-code tables, or bring a doc's copies up to date",
+    "print the settings, exit-code and languages tables, or bring a doc's copies up to date",
     "Usage: stp docs TABLE\n"
     "       stp docs --update FILE...\n"
     "       stp docs --check FILE...\n"
     "\n"
-    "Prints TABLE (settings, exit-codes or uninstaller-exit-codes) as Markdown, made\n"
-    "from the tables stp and the stubs read. A doc holds a copy between a line\n"
+    "Prints TABLE (settings, exit-codes, uninstaller-exit-codes or languages) as\n"
+    "Markdown, made from the tables stp and the stubs read. A doc holds a copy between a line\n"
     "\"<!-- stp docs TABLE -->\" and a line \"<!-- end stp docs -->\".\n"
     "\n"
     "  --update  write every marked copy in the FILEs anew\n"

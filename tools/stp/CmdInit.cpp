@@ -8,6 +8,7 @@
 
 #include "datatable/Text.h"
 #include "package/NativePath.h"
+#include "product/Languages.h"
 #include "product/ProductTable.h"
 #include "tools/stp/Command.h"
 #include "tools/stp/CommandLine.h"
@@ -45,8 +46,30 @@ std::string InitialValue(Setting setting, const std::string& name, const std::st
     case Setting::TextMode: return "2";
     case Setting::CopyrightAuthor: return "版权所有 © " + name;
     case Setting::CopyrightMaker: return "Copyright © " + name + ". All rights reserved.";
+    case Setting::Languages: return ToUtf8(LanguageListText(ParseLanguageList(u"")));
     default: return ToUtf8(SettingOf(setting).Default);
     }
+}
+
+// The per-language keys, commented out, shown for the first language without settings of
+// its own, with English's values: what that language takes when they are not given.
+std::string PerLanguageKeys(const std::string& name, const std::string& exe) {
+    const LanguageRow* example = nullptr;
+    for (const LanguageRow& language : kLanguages)
+        if (!example && !language.DisplayName) example = &language;
+    const std::string tag = example->Tag;
+    std::string text =
+        "\n# For each language Languages lists that has no setting of its own above, KEY.<tag>;\n"
+        "# without one, that language takes English's.\n";
+    for (const LanguageSettingRow& setting : kLanguageSettings) {
+        std::string help = setting.Help;
+        help[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(help[0])));
+        const std::string value = setting.Check == SettingCheck::LicenseFile
+                                      ? "license." + tag + ".txt"
+                                      : InitialValue(*(English().*setting.Own), name, exe);
+        text += "\n# " + help + " (optional)\n# " + setting.Prefix + tag + " = " + value + "\n";
+    }
+    return text;
 }
 
 // Every setting of the product table with its line of help; the settings beyond what
@@ -68,7 +91,7 @@ std::string ProductIni(const std::string& name, const std::string& exe) {
         text += std::string(setting.Extension ? "# " : "") + setting.Key + " = " + InitialValue(setting.Id, name, exe) +
                 "\n";
     }
-    return text;
+    return text + PerLanguageKeys(name, exe);
 }
 
 std::string PayloadList(const std::string& exe) {

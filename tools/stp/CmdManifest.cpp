@@ -42,7 +42,7 @@ std::optional<std::string> ReleaseDate() {
     return UtcDate(epoch);
 }
 
-// The three files into DIR/manifests/<letter>/<Publisher>/<Package>/<Version>/, DIR the
+// The files into DIR/manifests/<letter>/<Publisher>/<Package>/<Version>/, DIR the
 // folder -o names or the current one, as the community repository lays them out.
 void WriteWinget(const InstallerFacts& facts, const ParsedArgs& parsed) {
     const std::optional<std::string> given = parsed.Value("id");
@@ -141,8 +141,10 @@ const Command kManifestCommand = {
     "                   SHA-256, its ProductCode, the proposed folder, one Apps and Features\n"
     "                   entry for each display name the text mode registers, PublisherUrl\n"
     "                   (WebHome, when https://), Copyright (CopyrightMaker) and, when\n"
-    "                   SOURCE_DATE_EPOCH is set, its day (UTC) as ReleaseDate. Refused\n"
-    "                   without a Description in product.ini\n"
+    "                   SOURCE_DATE_EPOCH is set, its day (UTC) as ReleaseDate; with\n"
+    "                   Languages, <ID>.locale.<TAG>.yaml beside them for each other language\n"
+    "                   it lists (that language's name and publisher). Refused without a\n"
+    "                   Description in product.ini\n"
     "  --url URL        where winget downloads the installer; https:// only\n"
     "  -o, --output DIR the folder below which manifests/ is written (default: the current\n"
     "                   one; folders are made when missing)\n"

@@ -1,9 +1,12 @@
 #include "tools/stp/DocTables.h"
 
+#include <cstdio>
+#include <optional>
 #include <stdexcept>
 
 #include "datatable/Text.h"
 #include "product/ExitCodes.h"
+#include "product/Languages.h"
 #include "product/ProductTable.h"
 
 namespace stp::tool {
@@ -43,6 +46,39 @@ std::string ExitCodeTable(bool uninstaller) {
     return table;
 }
 
+// The keys that give a language's name, publisher and agreement: its own settings, else
+// the per-language keys.
+std::string LanguageKeys(const LanguageRow& language) {
+    std::string keys;
+    for (const LanguageSettingRow& setting : kLanguageSettings) {
+        const std::optional<Setting> own = language.*setting.Own;
+        keys += (keys.empty() ? "`" : ", `") +
+                (own ? std::string(SettingOf(*own).Key) : setting.Prefix + std::string(language.Tag)) + "`";
+    }
+    return keys;
+}
+
+std::string LanguagesTable() {
+    std::string table =
+        "| tag | language | TextMode and /LANG= | user languages (LANGID) | name, publisher, agreement "
+        "|\n|---|---|---|---|---|\n";
+    for (const LanguageRow& row : kLanguages) {
+        std::string choices = std::string("`") + row.Tag + "`";
+        if (row.Alias) choices += ", `" + std::string(row.Alias) + "`";
+        std::string served;
+        for (const std::uint16_t id : row.Served) {
+            if (!id) break;
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "0x%04X", static_cast<unsigned>(id));
+            if (!served.empty()) served += ", ";
+            served += hex;
+        }
+        table += "| `" + std::string(row.Tag) + "` | " + Cell(row.Name) + " | " + choices + " | " + served + " | " +
+                 LanguageKeys(row) + " |\n";
+    }
+    return table;
+}
+
 // Each marked table of Text: where its lines begin and end, and its name.
 struct Marked {
     std::size_t Begin, End;
@@ -66,12 +102,15 @@ std::vector<Marked> MarkedTables(std::string_view text) {
 
 }  // namespace
 
-std::vector<std::string_view> DocTableNames() { return {"settings", "exit-codes", "uninstaller-exit-codes"}; }
+std::vector<std::string_view> DocTableNames() {
+    return {"settings", "exit-codes", "uninstaller-exit-codes", "languages"};
+}
 
 std::string DocTable(std::string_view Name) {
     if (Name == "settings") return SettingsTable();
     if (Name == "exit-codes") return ExitCodeTable(false);
     if (Name == "uninstaller-exit-codes") return ExitCodeTable(true);
+    if (Name == "languages") return LanguagesTable();
     throw std::invalid_argument("no table named '" + std::string(Name) + "'");
 }
 

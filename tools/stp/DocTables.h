@@ -1,5 +1,5 @@
 // The tables the docs show, made from the tables stp and the stubs read (the settings of
-// product.ini, the exit codes), so that the docs cannot drift from them. A doc holds each
+// product.ini, the exit codes, the languages), so that the docs cannot drift from them. A doc holds each
 // between a line "<!-- stp docs NAME -->" and a line "<!-- end stp docs -->".
 #pragma once
 
@@ -9,7 +9,7 @@
 
 namespace stp::tool {
 
-// The names of the tables: "settings", "exit-codes", "uninstaller-exit-codes".
+// The names of the tables: "settings", "exit-codes", "uninstaller-exit-codes", "languages".
 std::vector<std::string_view> DocTableNames();
 
 // The table Name as Markdown, one line each row, ending with a line break; raises

@@ -1,5 +1,6 @@
 #include "tools/stp/InstallerFacts.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
@@ -7,6 +8,7 @@
 #include <random>
 #include <stdexcept>
 #include <system_error>
+#include <tuple>
 
 #include "crypt/Hash.h"
 #include "datatable/Convert.h"
@@ -38,13 +40,6 @@ constexpr ElevationRow kElevations[] = {
     {"highestAvailable", "elevatesSelf"},
     {"asInvoker", nullptr},
 };
-
-// The display names a text mode registers the product under.
-struct ModeRow {
-    const char16_t* Mode;
-    bool Chinese, English;
-};
-constexpr ModeRow kModes[] = {{u"0", true, false}, {u"2", false, true}, {u"auto", true, true}};
 
 // Settings that name the product and its version: the installer and the product folder
 // must agree on them, or the folder is not the installer's.
@@ -97,24 +92,74 @@ void CheckSameProduct(const ProductFolder& product, const std::string& name, con
                                  product.Ini().string() + " and build again)");
 }
 
+// A carried language's value of a per-language setting, and the key it comes from: its
+// own setting, else its entry where the string table holds one, else English's, as the
+// stubs read it.
+std::pair<std::u16string, std::string> InLanguage(const InstallerFacts& facts,
+                                                  const std::map<std::uint16_t, std::u16string>& strings,
+                                                  const LanguageRow& language,
+                                                  std::optional<Setting> LanguageRow::*own) {
+    if (const std::optional<Setting> setting = language.*own) return {facts.Value(*setting), SettingOf(*setting).Key};
+    const LanguageSettingRow& setting = LanguageSettingOf(own);
+    const auto entry = strings.find(static_cast<std::uint16_t>(setting.FirstString + IndexOf(language)));
+    if (entry != strings.end() && !entry->second.empty()) return {entry->second, LanguageKey(setting, language)};
+    const Setting english = *(English().*own);
+    return {facts.Value(english), SettingOf(english).Key};
+}
+
+std::vector<LanguageNames> CarriedNames(const std::string& name, const InstallerFacts& facts,
+                                        const std::map<std::uint16_t, std::u16string>& strings) {
+    std::vector<const LanguageRow*> carried;
+    try {
+        carried = ParseLanguageList(facts.Value(Setting::Languages));
+    } catch (const std::invalid_argument& e) {
+        throw std::runtime_error(name + ": its Languages names " + e.what() + "; not an installer stp build made");
+    }
+    std::vector<LanguageNames> names;
+    for (const LanguageRow* language : carried) {
+        LanguageNames row{language, {}, {}, {}, {}};
+        std::tie(row.DisplayName, row.DisplayNameKey) =
+            InLanguage(facts, strings, *language, &LanguageRow::DisplayName);
+        std::tie(row.Publisher, row.PublisherKey) = InLanguage(facts, strings, *language, &LanguageRow::Publisher);
+        names.push_back(std::move(row));
+    }
+    return names;
+}
+
+// The languages the text mode can choose, each registering the product under its display
+// name: TextMode's own, or with auto any carried one, the one taken for every other user
+// last (English when carried, else the first listed).
 std::vector<AppsEntry> Entries(const std::string& name, const InstallerFacts& facts) {
     const std::u16string& mode = facts.Value(Setting::TextMode);
-    for (const ModeRow& row : kModes) {
-        if (mode != row.Mode) continue;
-        // Every entry names the product's version (product/UninstallEntry.h).
-        const std::u16string& version = facts.Value(Setting::Version);
-        std::vector<AppsEntry> entries;
-        if (row.Chinese)
-            entries.push_back(
-                {facts.Value(Setting::DisplayNameChinese), facts.Value(Setting::PublisherChinese), version});
-        const AppsEntry english{facts.Value(Setting::DisplayNameEnglish), facts.Value(Setting::PublisherEnglish),
-                                version};
-        const bool same = !entries.empty() && entries[0].DisplayName == english.DisplayName &&
-                          entries[0].Publisher == english.Publisher;
-        if (row.English && !same) entries.push_back(english);
-        return entries;
+    std::vector<const LanguageRow*> carried;
+    for (const LanguageNames& row : facts.Languages) carried.push_back(row.Language);
+    std::vector<const LanguageNames*> chosen;
+    if (mode == u"auto") {
+        const LanguageRow* fallback =
+            std::find(carried.begin(), carried.end(), &English()) != carried.end() ? &English() : carried.front();
+        for (const LanguageNames& row : facts.Languages)
+            if (row.Language != fallback) chosen.push_back(&row);
+        for (const LanguageNames& row : facts.Languages)
+            if (row.Language == fallback) chosen.push_back(&row);
+    } else {
+        const LanguageRow* language = ChosenLanguage(mode, carried, 0);
+        for (const LanguageNames& row : facts.Languages)
+            if (row.Language == language) chosen.push_back(&row);
     }
-    throw std::runtime_error(name + ": TextMode '" + ToUtf8(mode) + "' is none stp build writes");
+    if (chosen.empty()) throw std::runtime_error(name + ": TextMode '" + ToUtf8(mode) + "' is none stp build writes");
+    // Every entry names the product's version (product/UninstallEntry.h).
+    const std::u16string& version = facts.Value(Setting::Version);
+    std::vector<AppsEntry> entries;
+    for (const LanguageNames* row : chosen) {
+        const AppsEntry entry{row->DisplayName, row->Publisher, version};
+        const auto same = [&](const AppsEntry& e) {
+            return e.DisplayName == entry.DisplayName && e.Publisher == entry.Publisher;
+        };
+        // A name the fallback shares is registered where it is last.
+        entries.erase(std::remove_if(entries.begin(), entries.end(), same), entries.end());
+        entries.push_back(entry);
+    }
+    return entries;
 }
 
 std::optional<std::string> Elevation(const std::vector<pe::Resource>& resources) {
@@ -244,6 +289,8 @@ InstallerFacts ReadInstallerFacts(const ProductFolder& product, const fs::path& 
     facts.FileName = ToUtf8(installer.filename().u16string());
     facts.Settings = Settings(product, name, strings);
     CheckSameProduct(product, name, facts);
+    facts.Languages = CarriedNames(name, facts, strings);
+    facts.ListsLanguages = !facts.Value(Setting::Languages).empty();
     facts.Entries = Entries(name, facts);
     try {
         facts.Elevation = Elevation(resources);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "pe/VersionInfo.h"
+#include "product/Languages.h"
 #include "product/ProductTable.h"
 #include "tools/stp/ProductFolder.h"
 
@@ -26,12 +27,24 @@ struct AppsEntry {
     std::u16string DisplayVersion;
 };
 
+// A carried language's names as its wizard and uninstall entry give them (its own setting,
+// else its per-language entry, else English's), with the keys of product.ini they come from.
+struct LanguageNames {
+    const LanguageRow* Language;
+    std::u16string DisplayName, Publisher;
+    std::string DisplayNameKey, PublisherKey;
+};
+
 struct InstallerFacts {
     std::string FileName;                            // UTF-8, without its folder
     std::string Sha256;                              // of the file's bytes, upper-case hexadecimal
     std::optional<std::string> Elevation;            // winget's ElevationRequirement; none: runs as started
     std::map<std::string, std::u16string> Settings;  // every setting of kSettings by key
-    std::vector<AppsEntry> Entries;                  // by text set, Chinese first; no two alike
+    std::vector<LanguageNames> Languages;            // the carried ones, as Languages lists them
+    bool ListsLanguages = false;                     // built with Languages
+    // Those the text mode can register, no two alike; the one the installer takes where
+    // no carried language is the user's last (English, when carried).
+    std::vector<AppsEntry> Entries;
 
     const std::u16string& Value(Setting setting) const { return Settings.at(SettingOf(setting).Key); }
 };

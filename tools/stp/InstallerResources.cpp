@@ -69,38 +69,43 @@ std::string ProgramManifest(const std::u16string& exeName, const std::string& ro
 namespace {
 
 // Every setting with a string id; one beyond what every installer carries only when the
-// product gives it, so that without it the installer is exactly as before it existed.
+// product gives it, so that without it the installer is exactly as before it existed. The
+// per-language keys likewise, one string per language.
 void AddStrings(const ProductFolder& product, std::vector<pe::Resource>& resources) {
     std::map<std::uint16_t, std::u16string> strings;
     for (const SettingRow& setting : kSettings)
         if (setting.StringId != 0 && (!setting.Extension || product.IsGiven(setting)))
             strings[setting.StringId] = product.Value(setting.Key);
+    for (const LanguageSettingRow& setting : kLanguageSettings)
+        for (const LanguageRow& language : kLanguages)
+            if (setting.FirstString && product.Given.count(LanguageKey(setting, language)))
+                strings[static_cast<std::uint16_t>(setting.FirstString + IndexOf(language))] =
+                    product.Value(LanguageKey(setting, language));
     if (product.Value("UninstallEntry") == u"full")
         strings[kEstimatedSizeString] = FromUtf8(std::to_string(product.EstimatedKB));
     for (pe::Resource& block : pe::StringTableResources(strings, kResourceLanguage))
         resources.push_back(std::move(block));
 }
 
-// The setting's value in the text set of the product's text mode (English for auto).
-std::u16string InTextSet(const ProductFolder& product, Setting chinese, Setting english) {
-    return product.Value(SettingOf(product.TextModeForResources() == 0 ? chinese : english).Key);
-}
-
 // What Explorer's Properties and inventory tools show of the installer or uninstaller:
-// the product's name, publisher, version and copyright in its text set.
+// the product's name, publisher, version and copyright in the language of its text mode
+// (English for auto), under that language's identifier. Words of our own only in Chinese
+// and English: other languages take the English role.
 pe::Resource VersionResource(const ProductFolder& product, bool uninstaller) {
-    const bool chinese = product.TextModeForResources() == 0;
-    const std::u16string name = InTextSet(product, Setting::DisplayNameChinese, Setting::DisplayNameEnglish);
+    const LanguageRow& language = product.VersionLanguage();
+    const bool chinese = &language == &SimplifiedChinese();
+    const std::u16string name = product.InLanguage(LanguageSettingOf(&LanguageRow::DisplayName), language);
     const std::u16string version = product.Value("Version");
     const pe::VersionNumbers numbers = pe::ParseVersionNumbers(version);
     const std::u16string role =
         chinese ? (uninstaller ? u" 卸载程序" : u" 安装程序") : (uninstaller ? u" Uninstall" : u" Setup");
-    pe::VersionInfo info{numbers, numbers, static_cast<std::uint16_t>(chinese ? 0x0804 : 0x0409), {}};
+    const Setting copyright = language.Copyright ? *language.Copyright : *English().Copyright;
+    pe::VersionInfo info{numbers, numbers, language.ResourceLanguage, {}};
     info.Strings = {
-        {u"CompanyName", InTextSet(product, Setting::PublisherChinese, Setting::PublisherEnglish)},
+        {u"CompanyName", product.InLanguage(LanguageSettingOf(&LanguageRow::Publisher), language)},
         {u"FileDescription", name + role},
         {u"FileVersion", version},
-        {u"LegalCopyright", InTextSet(product, Setting::CopyrightAuthor, Setting::CopyrightMaker)},
+        {u"LegalCopyright", product.Value(SettingOf(copyright).Key)},
         {u"ProductName", name},
         {u"ProductVersion", version},
     };
@@ -139,6 +144,11 @@ std::vector<pe::Resource> InstallerResources(const ProductFolder& product, std::
         if (setting.Resource && product.FileBytes.count(setting.Key))
             resources.push_back({ResourceId::Named(kStpTextType), ResourceId::Named(setting.Resource),
                                  kResourceLanguage, product.FileBytes.at(setting.Key)});
+    for (const LanguageSettingRow& setting : kLanguageSettings)
+        for (const LanguageRow& language : kLanguages)
+            if (setting.Check == SettingCheck::LicenseFile && product.FileBytes.count(LanguageKey(setting, language)))
+                resources.push_back({ResourceId::Named(kStpTextType), ResourceId::Named(LicenseResourceName(language)),
+                                     kResourceLanguage, product.FileBytes.at(LanguageKey(setting, language))});
 
     // Icons are numbered from 1 across both groups, as a resource compiler numbers them.
     std::uint16_t nextIcon = 1;

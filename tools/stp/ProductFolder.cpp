@@ -1,5 +1,6 @@
 #include "tools/stp/ProductFolder.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
@@ -16,6 +17,9 @@
 namespace stp::tool {
 
 namespace fs = std::filesystem;
+
+static_assert(SettingOf(Setting::Languages).StringId == kLanguagesString,
+              "Languages is written where the stubs read it");
 
 namespace {
 
@@ -41,12 +45,36 @@ bool IsWindowsFileName(const std::u16string& name) {
     return true;
 }
 
+// Letters and digits; a per-language key adds its prefix's dot and a tag's hyphens.
 bool IsKeyName(const std::string& name) {
     if (name.empty()) return false;
     for (const char c : name) {
-        if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '-') return false;
     }
     return true;
+}
+
+// The language a tag names (ASCII letters in any case); null for none. An alias ("0")
+// is no tag.
+const LanguageRow* TaggedLanguage(std::u16string_view tag) {
+    const LanguageRow* row = FindLanguage(tag);
+    return row && EqualsIgnoringAsciiCase(tag, FromUtf8(row->Tag)) ? row : nullptr;
+}
+
+// The per-language setting a key is one of, its tag the rest; null for none.
+const LanguageSettingRow* PerLanguageSetting(const std::string& key) {
+    for (const LanguageSettingRow& row : kLanguageSettings)
+        if (key.size() > std::string_view(row.Prefix).size() && key.rfind(row.Prefix, 0) == 0) return &row;
+    return nullptr;
+}
+
+// A per-language key with its tag as the language's row writes it, so that DisplayName.DE
+// and DisplayName.de are one key; an unknown tag stays as written, to be named.
+std::string NormalKey(const std::string& key) {
+    const LanguageSettingRow* setting = PerLanguageSetting(key);
+    if (!setting) return key;
+    const LanguageRow* language = TaggedLanguage(FromUtf8(key.substr(std::string_view(setting->Prefix).size())));
+    return language ? LanguageKey(*setting, *language) : key;
 }
 
 // Settings by key with the line each came from.
@@ -61,9 +89,11 @@ std::map<std::string, std::pair<std::u16string, int>> ReadSettings(const fs::pat
         const std::string text = Trim(line);
         if (text.empty() || text[0] == '#') continue;
         const std::size_t equals = text.find('=');
-        const std::string name = equals == std::string::npos ? text : Trim(text.substr(0, equals));
-        if (equals == std::string::npos || !IsKeyName(name)) throw ProductError(where + "expected NAME = value");
-        if (!FindSetting(name)) throw ProductError(where + "unknown setting '" + name + "'");
+        const std::string written = equals == std::string::npos ? text : Trim(text.substr(0, equals));
+        if (equals == std::string::npos || !IsKeyName(written)) throw ProductError(where + "expected NAME = value");
+        if (!FindSetting(written) && !PerLanguageSetting(written))
+            throw ProductError(where + "unknown setting '" + written + "'");
+        const std::string name = NormalKey(written);
         if (settings.count(name))
             throw ProductError(where + "'" + name + "' set again (first on line " +
                                std::to_string(settings[name].second) + ")");
@@ -72,15 +102,29 @@ std::map<std::string, std::pair<std::u16string, int>> ReadSettings(const fs::pat
     return settings;
 }
 
-void CheckValue(const fs::path& ini, const SettingRow& setting, const std::u16string& value, int line) {
-    const std::string where = ini.string() + ":" + std::to_string(line) + ": ";
-    const std::string name = setting.Key;
-    switch (setting.Check) {
+std::string Where(const fs::path& ini, int line) { return ini.string() + ":" + std::to_string(line) + ": "; }
+
+void CheckValue(const fs::path& ini, const std::string& name, SettingCheck check, const std::u16string& value,
+                int line) {
+    const std::string where = Where(ini, line);
+    switch (check) {
     case SettingCheck::Any: return;
     case SettingCheck::TextMode:
-        if (value != u"0" && value != u"2" && value != u"auto")
-            throw ProductError(where + "TextMode must be 0 (Chinese), 2 (English) or auto, not '" + ToUtf8(value) +
-                               "'");
+        // Whether the product carries the language is SetTextMode's to say.
+        if (value != u"auto" && !FindLanguage(value))
+            throw ProductError(where +
+                               "TextMode must be 0 (Chinese), 2 (English), a language's tag (stp docs languages) "
+                               "or auto, not '" +
+                               ToUtf8(value) + "'");
+        return;
+    case SettingCheck::Languages:
+        if (value.find_first_not_of(u", \t") == std::u16string::npos)
+            throw ProductError(where + "Languages must name at least one language: all, or tags such as de, fr, en");
+        try {
+            ParseLanguageList(value);
+        } catch (const std::invalid_argument& e) {
+            throw ProductError(where + "Languages: " + e.what() + " (stp docs languages lists the tags)");
+        }
         return;
     case SettingCheck::YesNo:
         if (value != u"yes" && value != u"no")
@@ -106,20 +150,20 @@ void CheckValue(const fs::path& ini, const SettingRow& setting, const std::u16st
     case SettingCheck::Version:
     case SettingCheck::ExeName:
         if (value.empty()) throw ProductError(where + name + " must not be empty");
-        if (setting.Check == SettingCheck::NotEmpty) return;
+        if (check == SettingCheck::NotEmpty) return;
         // These make file names: the program's, the installation folder's, the installer's.
         if (!IsWindowsFileName(value))
             throw ProductError(where + name + " '" + ToUtf8(value) +
                                "' cannot be part of a file name (no \\ / : * ? \" < > |, control characters, "
                                "trailing dot or blank, or device name)");
-        if (setting.Check == SettingCheck::Version) {
+        if (check == SettingCheck::Version) {
             try {
                 pe::ParseVersionNumbers(value);
             } catch (const Error& e) {
                 throw ProductError(where + "Version must begin with a number: " + e.what());
             }
         }
-        if (setting.Check == SettingCheck::ExeName && value.size() >= 4 &&
+        if (check == SettingCheck::ExeName && value.size() >= 4 &&
             EqualsIgnoringAsciiCase(value.substr(value.size() - 4), u".exe"))
             throw ProductError(where + "ExeName is the program's name without .exe");
         return;
@@ -148,9 +192,9 @@ bool IsUtf8(const std::string& text) {
 
 // An agreement file's text: a file of the product folder, not empty, UTF-8 (a byte-order
 // mark is dropped), at most kMaxLicenseBytes.
-std::string CheckedLicense(const ProductFolder& product, const SettingRow& setting, int line) {
-    const std::string where = product.Ini().string() + ":" + std::to_string(line) + ": " + setting.Key + ": ";
-    const fs::path file = product.Dir / NativePath(product.Value(setting.Key));
+std::string CheckedLicense(const ProductFolder& product, const std::string& key, int line) {
+    const std::string where = Where(product.Ini(), line) + key + ": ";
+    const fs::path file = product.Dir / NativePath(product.Value(key));
     if (!fs::is_regular_file(file)) throw ProductError(where + file.string() + ": no such file");
     const auto size = fs::file_size(file);
     if (size > kMaxLicenseBytes)
@@ -222,7 +266,75 @@ void CheckDouble(const ProductFolder& product, const ArtFile& art) {
                            single->FileName);
 }
 
+// The carried languages as a message names them.
+std::string CarriedText(const ProductFolder& product) {
+    const std::string tags = ToUtf8(LanguageListText(product.Languages));
+    return product.Given.count("Languages") ? "Languages lists " + tags : "without Languages it carries " + tags;
+}
+
+// A per-language key product.ini gives: a known tag, of a language the product carries
+// that has no setting of its own for it, its value checked as the setting's.
+void CheckPerLanguage(ProductFolder& product, const std::string& key, const std::u16string& value, int line) {
+    const std::string where = Where(product.Ini(), line);
+    const LanguageSettingRow& setting = *PerLanguageSetting(key);
+    const std::string tag = key.substr(std::string_view(setting.Prefix).size());
+    const LanguageRow* language = TaggedLanguage(FromUtf8(tag));
+    if (!language)
+        throw ProductError(where + key + ": '" + tag +
+                           "' is no language stp knows (stp docs languages lists the tags)");
+    if (const std::optional<Setting> own = language->*setting.Own)
+        throw ProductError(where + key + ": " + language->Tag + " has a setting of its own for it: set " +
+                           SettingOf(*own).Key + " instead");
+    if (std::find(product.Languages.begin(), product.Languages.end(), language) == product.Languages.end())
+        throw ProductError(where + key + ": the installer does not carry " + language->Tag + " (" +
+                           CarriedText(product) + "); add it to Languages");
+    CheckValue(product.Ini(), key, setting.Check, value, line);
+    product.Settings[key] = value;
+    product.Given.insert(key);
+    if (setting.Check == SettingCheck::LicenseFile) product.FileBytes[key] = CheckedLicense(product, key, line);
+}
+
 }  // namespace
+
+std::string LanguageKey(const LanguageSettingRow& Setting, const LanguageRow& Language) {
+    return Setting.Prefix + std::string(Language.Tag);
+}
+
+const LanguageSettingRow& LanguageSettingOf(std::optional<Setting> LanguageRow::*Own) {
+    for (const LanguageSettingRow& row : kLanguageSettings)
+        if (row.Own == Own) return row;
+    throw std::logic_error("no per-language setting stands in for that setting");
+}
+
+const LanguageRow& ProductFolder::VersionLanguage() const {
+    const LanguageRow* language = FindLanguage(Value("TextMode"));
+    return language ? *language : English();
+}
+
+std::u16string ProductFolder::InLanguage(const LanguageSettingRow& setting, const LanguageRow& language) const {
+    if (const std::optional<Setting> own = language.*setting.Own) return Value(SettingOf(*own).Key);
+    // An empty one is no string at all to the stubs.
+    const auto given = Settings.find(LanguageKey(setting, language));
+    if (given != Settings.end() && !given->second.empty()) return given->second;
+    return Value(SettingOf(*(English().*setting.Own)).Key);
+}
+
+void SetTextMode(ProductFolder& product, const std::u16string& mode, const std::string& where) {
+    const LanguageRow* named = FindLanguage(mode);
+    if (mode != u"auto" && !named)
+        throw ProductError(where +
+                           "TextMode must be 0 (Chinese), 2 (English), a language's tag (stp docs languages) "
+                           "or auto, not '" +
+                           ToUtf8(mode) + "'");
+    if (named && std::find(product.Languages.begin(), product.Languages.end(), named) == product.Languages.end())
+        throw ProductError(where + "TextMode " + ToUtf8(mode) + " names " + named->Tag +
+                           ", which the installer does not carry (" + CarriedText(product) +
+                           "): set TextMode = auto or a listed tag" +
+                           (product.Given.count("Languages") ? "" : ", or list it in Languages"));
+    // An alias stays as written: without Languages the installer is as it always was.
+    const bool alias = named && named->Alias && mode == FromUtf8(named->Alias);
+    product.Settings["TextMode"] = named && !alias ? FromUtf8(named->Tag) : mode;
+}
 
 std::string ReadWholeFile(const fs::path& file) {
     std::ifstream in(file, std::ios::binary | std::ios::ate);
@@ -239,7 +351,8 @@ std::string ReadWholeFile(const fs::path& file) {
 
 ProductFolder ReadProductFolder(const fs::path& dir) {
     if (!fs::is_directory(dir)) throw ProductError(dir.string() + ": no such product folder");
-    ProductFolder product{dir, {}, {}};
+    ProductFolder product;
+    product.Dir = dir;
     if (!fs::is_regular_file(product.Ini())) throw ProductError(product.Ini().string() + ": missing");
     const auto settings = ReadSettings(product.Ini());
     for (const SettingRow& setting : kSettings) {
@@ -250,12 +363,27 @@ ProductFolder ReadProductFolder(const fs::path& dir) {
             product.Settings[setting.Key] = setting.Default;
             continue;
         }
-        CheckValue(product.Ini(), setting, found->second.first, found->second.second);
+        CheckValue(product.Ini(), setting.Key, setting.Check, found->second.first, found->second.second);
         product.Settings[setting.Key] = found->second.first;
         product.Given.insert(setting.Key);
         if (setting.Check == SettingCheck::LicenseFile)
-            product.FileBytes[setting.Key] = CheckedLicense(product, setting, found->second.second);
+            product.FileBytes[setting.Key] = CheckedLicense(product, setting.Key, found->second.second);
     }
+    // Written as the stubs read it: each tag once, as its row writes it.
+    product.Languages = ParseLanguageList(product.Value("Languages"));
+    if (product.Given.count("Languages")) product.Settings["Languages"] = LanguageListText(product.Languages);
+    const auto mode = settings.find("TextMode");
+    const auto list = settings.find("Languages");
+    SetTextMode(product, product.Value("TextMode"),
+                mode != settings.end()   ? Where(product.Ini(), mode->second.second)
+                : list != settings.end() ? Where(product.Ini(), list->second.second) + "(no TextMode: 0) "
+                                         : product.Ini().string() + ": ");
+    // The per-language keys in the order of their lines.
+    std::vector<std::pair<int, std::string>> perLanguage;
+    for (const auto& [key, value] : settings)
+        if (!FindSetting(key)) perLanguage.push_back({value.second, key});
+    std::sort(perLanguage.begin(), perLanguage.end());
+    for (const auto& [line, key] : perLanguage) CheckPerLanguage(product, key, settings.at(key).first, line);
     for (const ArtFile& art : kArtFiles) {
         if (art.DoubleOf && !fs::exists(product.Art(art))) continue;
         product.ArtBytes[art.FileName] = CheckedArt(product.Art(art), art.Kind);

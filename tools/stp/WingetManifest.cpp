@@ -95,9 +95,10 @@ std::string ReturnCodes() {
     return text;
 }
 
-// One entry for each name the product registers under; the entry's key is named after
-// the display name, which makes it the ProductCode. A DisplayVersion that is the package's
-// version tells winget nothing more, and the repository asks for it to be left out.
+// One entry for each name (and publisher) the product registers under; the entry's key is
+// named after the display name, which makes it the ProductCode. A DisplayVersion that is
+// the package's version tells winget nothing more, and the repository asks for it to be
+// left out.
 std::string AppsAndFeatures(const InstallerFacts& facts) {
     std::string text = "AppsAndFeaturesEntries:\n";
     for (const AppsEntry& entry : facts.Entries) {
@@ -109,9 +110,9 @@ std::string AppsAndFeatures(const InstallerFacts& facts) {
     return text;
 }
 
-// The installer's one ProductCode: the English name's key where the product registers under
-// both names (the one the installer takes outside Chinese display languages; winget finds
-// the other among AppsAndFeaturesEntries), else the one name's. Entries end with English.
+// The installer's one ProductCode: the key of the name the installer takes for a user none
+// of its languages is for (English's where it carries English; winget finds the others
+// among AppsAndFeaturesEntries), which Entries end with.
 std::string Installers(const InstallerFacts& facts, const std::string& url) {
     return "Installers:\n" + Line(2, "- Architecture", Quoted("x64")) + Line(4, "InstallerUrl", Quoted(url)) +
            Line(4, "InstallerSha256", Quoted(facts.Sha256)) +
@@ -152,6 +153,34 @@ std::string LocaleBody(const InstallerFacts& facts, std::vector<std::string>& no
     return text;
 }
 
+// A carried language's locale file (besides English, whose texts are the default locale's):
+// its name and publisher, and its own copyright line and web address where it has them;
+// winget takes the rest from the default locale.
+std::string LanguageLocaleBody(const InstallerFacts& facts, const LanguageNames& names,
+                               std::vector<std::string>& notes) {
+    const LanguageRow& language = *names.Language;
+    std::string text = Line(0, "PackageLocale", Quoted(language.Tag));
+    CheckLength("Publisher (" + names.PublisherKey + ")", names.Publisher, 2, 256);
+    text += Line(0, "Publisher", YamlQuoted(names.Publisher));
+    if (language.Web != English().Web && !facts.Value(language.Web).empty()) {
+        const std::u16string& web = facts.Value(language.Web);
+        if (IsHttpsUrl(ToUtf8(web)))
+            text += Text("PublisherUrl", web, 1, 2048);
+        else
+            notes.push_back(std::string(SettingOf(language.Web).Key) + " '" + ToUtf8(web) +
+                            "' is no https:// address, which the community repository refuses: the " + language.Tag +
+                            " locale gives no PublisherUrl");
+    }
+    CheckLength("PackageName (" + names.DisplayNameKey + ")", names.DisplayName, 2, 256);
+    text += Line(0, "PackageName", YamlQuoted(names.DisplayName));
+    if (language.Copyright && !facts.Value(*language.Copyright).empty()) {
+        const std::u16string& copyright = facts.Value(*language.Copyright);
+        CheckLength(std::string("Copyright (") + SettingOf(*language.Copyright).Key + ")", copyright, 3, 512);
+        text += Line(0, "Copyright", YamlQuoted(copyright));
+    }
+    return text;
+}
+
 void CheckInstallerUrl(const std::string& url) {
     if (!IsHttpsUrl(url))
         throw std::runtime_error("--url '" + url + "' is no https:// address: winget's community repository takes " +
@@ -188,6 +217,13 @@ WingetFiles WingetManifest(const InstallerFacts& facts, const WingetInputs& inpu
     result.Files = {File(facts, id, "version", "", version),
                     File(facts, id, "installer", ".installer", InstallerBody(facts, inputs)),
                     File(facts, id, "defaultLocale", ".locale." + ToUtf8(kLocale), LocaleBody(facts, result.Notes))};
+    // A product that lists its languages names itself in each; the tags are BCP 47 tags,
+    // as PackageLocale takes them.
+    if (facts.ListsLanguages)
+        for (const LanguageNames& names : facts.Languages)
+            if (names.Language != &English())
+                result.Files.push_back(File(facts, id, "locale", ".locale." + std::string(names.Language->Tag),
+                                            LanguageLocaleBody(facts, names, result.Notes)));
     return result;
 }
 

@@ -1,6 +1,7 @@
-// The winget manifest of an installer: the three files of a multi-file manifest of schema
+// The winget manifest of an installer: the files of a multi-file manifest of schema
 // version 1.12.0, as winget's community repository takes it, written as plain YAML with
-// every text double-quoted.
+// every text double-quoted: version, installer, the default locale (en-US) and, for a
+// product built with Languages, a locale file for each other language it carries.
 #pragma once
 
 #include <optional>
@@ -12,7 +13,7 @@
 namespace stp::tool {
 
 struct ManifestFile {
-    std::string Name;  // UTF-8: <Id>.yaml, <Id>.installer.yaml, <Id>.locale.en-US.yaml
+    std::string Name;  // UTF-8: <Id>.yaml, <Id>.installer.yaml, <Id>.locale.en-US.yaml, <Id>.locale.<tag>.yaml
     std::string Text;
 };
 
