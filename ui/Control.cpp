@@ -7,6 +7,7 @@
 #include "ui/Application.h"
 #include "ui/Container.h"
 #include "ui/Form.h"
+#include "ui/Reading.h"
 #include "ui/Wide.h"
 
 namespace stp {
@@ -112,8 +113,10 @@ void TControl::CreateHandle() {
     const std::wstring text = ToWide(initialText_);
     const bool child = parent_ != nullptr;
     const HMENU id = child ? reinterpret_cast<HMENU>(static_cast<INT_PTR>(NextControlId())) : nullptr;
-    HWND window = CreateWindowExW(WindowExStyle(), className.c_str(), text.c_str(), WindowStyle(), left_, top_, width_,
-                                  height_, ParentHandle(), id, GetModuleHandleW(nullptr), this);
+    // Captions read right to left in such a language; a typed path stays as typed.
+    const DWORD reading = ReadingRightToLeft() && className == L"BUTTON" ? WS_EX_RTLREADING : 0;
+    HWND window = CreateWindowExW(WindowExStyle() | reading, className.c_str(), text.c_str(), WindowStyle(), left_,
+                                  top_, width_, height_, ParentHandle(), id, GetModuleHandleW(nullptr), this);
     if (!window) throw std::runtime_error("The window of " + Name() + " cannot be created.");
     handle_ = window;
     SetPropW(window, ControlProperty, this);

@@ -1,5 +1,6 @@
 #include "ui/Label.h"
 
+#include "ui/Reading.h"
 #include "ui/Wide.h"
 
 namespace stp {
@@ -9,7 +10,9 @@ TLabel::TLabel(TWinContainer* Parent, const ComponentLayout& Layout)
       centerVertical_(Layout.CenterVertical) {}
 
 // Texts are shown as written: an "&" in a product name is not an accelerator here.
-UINT TLabel::DrawFlags() const { return DT_NOPREFIX | DT_EXPANDTABS | (wordWrap_ ? DT_WORDBREAK : 0u); }
+UINT TLabel::DrawFlags() const {
+    return DT_NOPREFIX | DT_EXPANDTABS | (wordWrap_ ? DT_WORDBREAK : 0u) | (ReadingRightToLeft() ? DT_RTLREADING : 0u);
+}
 
 void TLabel::FontChanged() {
     AdjustSize();
