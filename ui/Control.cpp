@@ -113,11 +113,15 @@ void TControl::CreateHandle() {
     const std::wstring text = ToWide(initialText_);
     const bool child = parent_ != nullptr;
     const HMENU id = child ? reinterpret_cast<HMENU>(static_cast<INT_PTR>(NextControlId())) : nullptr;
-    // Captions read right to left in such a language; a typed path stays as typed.
+    // Captions read right to left in such a language.
     const DWORD reading = ReadingRightToLeft() && className == L"BUTTON" ? WS_EX_RTLREADING : 0;
     HWND window = CreateWindowExW(WindowExStyle() | reading, className.c_str(), text.c_str(), WindowStyle(), left_,
                                   top_, width_, height_, ParentHandle(), id, GetModuleHandleW(nullptr), this);
     if (!window) throw std::runtime_error("The window of " + Name() + " cannot be created.");
+    // A typed path reads left to right, in a mirrored window too; a text (the agreement)
+    // reads as its language does.
+    if (ReadingRightToLeft() && className == L"EDIT" && !(WindowStyle() & ES_MULTILINE))
+        SetWindowLongPtrW(window, GWL_EXSTYLE, GetWindowLongPtrW(window, GWL_EXSTYLE) & ~WS_EX_LAYOUTRTL);
     handle_ = window;
     SetPropW(window, ControlProperty, this);
     nameAtom_ = GlobalAtom(ToWide(Name()));
