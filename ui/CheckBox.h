@@ -11,6 +11,9 @@ public:
 
     bool Checked() const;
     void SetChecked(bool Checked);
+    // A caption on as many lines as the width needs (BS_MULTILINE).
+    bool WordWrap() const noexcept { return wordWrap_; }
+    void SetWordWrap(bool WordWrap);
 
     TNotifyEvent OnClick;
     void BindEvent(const std::string& Event, TForm& Form, const std::string& Handler) override;
@@ -18,11 +21,14 @@ public:
 
 protected:
     std::wstring WindowClassName() const override { return L"BUTTON"; }
-    DWORD WindowStyle() const override { return TControl::WindowStyle() | BS_AUTOCHECKBOX | WS_TABSTOP; }
+    DWORD WindowStyle() const override {
+        return TControl::WindowStyle() | BS_AUTOCHECKBOX | WS_TABSTOP | (wordWrap_ ? BS_MULTILINE : 0);
+    }
     void HandleCreated() override { SetChecked(initialChecked_); }
 
 private:
     bool initialChecked_;
+    bool wordWrap_ = false;
 };
 
 }  // namespace stp

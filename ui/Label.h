@@ -12,6 +12,15 @@ public:
 
     bool WordWrap() const noexcept { return wordWrap_; }
     bool AutoSize() const noexcept { return autoSize_; }
+    // Wrapped at its width from now on (a one-line text grown too long for its place);
+    // sized to its text again when it sizes itself.
+    void SetWordWrap(bool WordWrap) {
+        wordWrap_ = WordWrap;
+        AdjustSize();
+        Invalidate();
+    }
+    // How the text is drawn, for measuring it as it shows.
+    UINT DrawFlags() const;
 
 protected:
     std::wstring WindowClassName() const override { return OwnClass(L"TLabel"); }
@@ -21,7 +30,6 @@ protected:
     void Paint(HDC Dc) override;
 
 private:
-    UINT DrawFlags() const;
     void AdjustSize();
 
     bool wordWrap_;

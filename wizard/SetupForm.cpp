@@ -99,6 +99,10 @@ void TForm1::FormCreate() {
     Component<TButton>("btnClose").SetText(FCaptionCancel);
     TraceStartup("Form1 texts");
     SizeWindow();
+    // Room for page 1's and the buttons' texts; the next button's caption changes from
+    // page to page, and it fits each.
+    textFit_.AlsoShows(Component<TButton>("btnNext"), {FCaptionAgree, FCaptionInstall, FCaptionFinish});
+    textFit_.Fit(*this);
     FStep = 1;
     Component<TProgressBar>("ProgressBar1").SetPosition(0);
 }
@@ -121,12 +125,16 @@ void TForm1::DeferredCreated() {
     Component<TCheckBox>("chkSCOnQuick").SetVisible(WindowsMajorVersion() < 6);
     TraceStartup("Form1 pages");
     PrepareFolderPage();
+    // Every page now has its texts and fonts: room where they need more than the layout's.
+    textFit_.Fit(*this);
     TraceStartup("Form1 folder page");
 }
 
 void TForm1::ScaleChanged() {
     LoadSidePicture();
     if (Complete()) LoadHeaderIcons();
+    // The texts measure differently in the new fonts: fitted anew from the layout.
+    textFit_.Refit(*this);
 }
 
 void TForm1::ReadBuildConfig() {
@@ -299,6 +307,8 @@ void TForm1::UpdateFreeSpace() {
     auto& freeSize = Component<TLabel>("lblFreeSize");
     freeSize.SetText(FFreeSizePrefix + FormatByteSize(GetDriveFreeSpace(letter)));
     freeSize.SetVisible(true);
+    // Its text changes with the folder's drive.
+    if (Complete()) textFit_.Fit(Component<TPanel>("pnlStep3"));
 }
 
 void TForm1::btnBrowseClick() {

@@ -11,6 +11,7 @@
 
 #include "sys/SetupLog.h"
 #include "ui/Form.h"
+#include "ui/TextFit.h"
 #include "install/Installation.h"
 
 #include <memory>
@@ -125,6 +126,8 @@ private:
     std::u16string FBrowseTitle;
     std::u16string FFreeSizePrefix;
     std::vector<std::pair<std::string, std::u16string>> componentTexts_;
+    // Room for texts longer than the layout's (translations, long product names).
+    TTextFit textFit_;
     TSetupLog noLog_;
     TSetupLog* log_ = &noLog_;
     std::u16string folderToPropose_;

@@ -3,13 +3,20 @@
 //   READY <set>-page<N> <left> <top> <right> <bottom>
 // and waits for a line on its input before it moves on. The install action is replaced
 // by one that succeeds at once, so that the completion page is reached.
+// With the argument "languages" it shows pages 1 and 3 of every language instead, as
+// <tag>-page<N>, for the product with the long name (lumen_notes.dll beside it).
 #include <windows.h>
 
+#include <algorithm>
+#include <initializer_list>
 #include <string>
 
+#include "product/Languages.h"
 #include "ui/Application.h"
 #include "ui/Button.h"
 #include "ui/Panel.h"
+#include "ui/Reading.h"
+#include "ui/Resources.h"
 #include "install/SetupLanguage.h"
 #include "wizard/SetupForm.h"
 
@@ -55,8 +62,10 @@ int ShowingPage(stp::TForm& form) {
     return showing;
 }
 
-void ShowPages(int mode, const char* set) {
-    stp::SetupLanguage = mode == 0 ? &stp::SimplifiedChinese() : &stp::English();
+// Pages 1 to 4 in Language, each of Pages photographed as <Name>-page<N>.
+void ShowPages(const stp::LanguageRow& language, const std::string& name, std::initializer_list<int> pages) {
+    stp::SetupLanguage = &language;
+    stp::SetReadingRightToLeft(language.Direction == stp::TextDirection::RightToLeft);
     stp::TApplication app;
     app.Initialize();
     app.LoadAppIcon(L"AppIcon");
@@ -66,24 +75,47 @@ void ShowPages(int mode, const char* set) {
         Settle(app);
         // A picture of the wrong page is no picture of this one: stop instead.
         if (ShowingPage(form) != page) {
-            Write("WRONG " + std::string(set) + "-page" + std::to_string(page) + " shows page " +
+            Write("WRONG " + name + "-page" + std::to_string(page) + " shows page " +
                   std::to_string(ShowingPage(form)) + "\n");
             ExitProcess(1);
         }
-        RECT r;
-        GetWindowRect(form.Handle(), &r);
-        Write("READY " + std::string(set) + "-page" + std::to_string(page) + " " + std::to_string(r.left) + " " +
-              std::to_string(r.top) + " " + std::to_string(r.right) + " " + std::to_string(r.bottom) + "\n");
-        WaitForLine();
-        if (page < 4) form.Component<stp::TButton>("btnNext").Click();
+        if (std::find(pages.begin(), pages.end(), page) != pages.end()) {
+            RECT r;
+            GetWindowRect(form.Handle(), &r);
+            Write("READY " + name + "-page" + std::to_string(page) + " " + std::to_string(r.left) + " " +
+                  std::to_string(r.top) + " " + std::to_string(r.right) + " " + std::to_string(r.bottom) + "\n");
+            WaitForLine();
+        }
+        if (page == std::max(pages)) break;
+        form.Component<stp::TButton>("btnNext").Click();
     }
+    stp::SetReadingRightToLeft(false);
+}
+
+// The product's resources as the long-named variant beside this program gives them.
+bool UseLongName() {
+    wchar_t path[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring file(path);
+    file = file.substr(0, file.find_last_of(L'\\') + 1) + L"lumen_notes.dll";
+    HMODULE module = LoadLibraryExW(file.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    stp::SetResourceModule(module);
+    return module != nullptr;
 }
 
 }  // namespace
 
-int wmain() {
-    ShowPages(0, "chinese");
-    ShowPages(2, "english");
+int wmain(int argc, wchar_t** argv) {
+    if (argc > 1 && std::wstring(argv[1]) == L"languages") {
+        if (!UseLongName()) {
+            Write("WRONG languages no lumen_notes.dll\n");
+            return 1;
+        }
+        for (const stp::LanguageRow& language : stp::kLanguages) ShowPages(language, language.Tag, {1, 3});
+    } else {
+        ShowPages(stp::SimplifiedChinese(), "chinese", {1, 2, 3, 4});
+        ShowPages(stp::English(), "english", {1, 2, 3, 4});
+    }
     Write("DONE\n");
     return 0;
 }

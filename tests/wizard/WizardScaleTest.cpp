@@ -3,6 +3,8 @@
 // (layout-96.txt, recorded from the unscaled wizard) scaled to the window's DPI, within a
 // pixel, exactly at 96 DPI; no caption or label text is wider than its control; the
 // pictures fill their places. The same after a move to a monitor of another scale.
+// Then every language, with a product whose name and version are longer than the demo
+// product's: no text is cut, every control lies in its parent and no two texts overlap.
 // scales.sh runs this at 96, 120, 144 and 192 DPI with STP_EXPECT_DPI set.
 #include <gtest/gtest.h>
 
@@ -21,9 +23,14 @@
 #include "resources/layouts/Layouts.h"
 #include "tests/wizard/WizardFixture.h"
 #include "tools/uidriver/Driver.h"
+#include "ui/Container.h"
 #include "ui/Dpi.h"
 #include "ui/Font.h"
 #include "ui/Image.h"
+#include "ui/Label.h"
+#include "ui/ProductConfig.h"
+#include "ui/Reading.h"
+#include "ui/Resources.h"
 #include "ui/Wide.h"
 
 namespace stp::test {
@@ -77,6 +84,14 @@ SIZE TextExtent(HWND control, const std::wstring& text, UINT flags, int width) {
     return {r.right - r.left, r.bottom - r.top};
 }
 
+// Whether the control wraps its text as it is now (a label or check box the wizard made
+// wrap to fit), else as its layout gives.
+bool Wraps(HWND window, const ComponentLayout& l) {
+    if (l.Kind == TComponentKind::CheckBox) return (GetWindowLongW(window, GWL_STYLE) & BS_MULTILINE) != 0;
+    if (const auto* label = dynamic_cast<const TLabel*>(TControl::FromHandle(window))) return label->WordWrap();
+    return l.WordWrap;
+}
+
 // What of a visible control's text does not fit it, or "" when all does.
 std::string TextOverflow(HWND window, const ComponentLayout& l, int dpi) {
     const std::wstring text = ToWide(uidriver::WindowText(window));
@@ -85,22 +100,25 @@ std::string TextOverflow(HWND window, const ComponentLayout& l, int dpi) {
     GetClientRect(window, &r);
     const int width = r.right;
     const int height = r.bottom;
+    const bool wraps = Wraps(window, l);
     int room = width;
     UINT flags = DT_SINGLELINE;
     switch (l.Kind) {
     case TComponentKind::Button: room = width - MulDiv(6, dpi, 96); break;
-    case TComponentKind::CheckBox: room = width - MulDiv(13 + 4, dpi, 96); break;
+    case TComponentKind::CheckBox:
+        room = width - MulDiv(13 + 4, dpi, 96);
+        if (wraps) flags = DT_WORDBREAK;
+        break;
     case TComponentKind::GroupBox:
         room = width - MulDiv(2 * 8, dpi, 96);
         flags |= DT_NOPREFIX;
         break;
-    case TComponentKind::Label: flags = DT_NOPREFIX | DT_EXPANDTABS | (l.WordWrap ? DT_WORDBREAK : 0u); break;
+    case TComponentKind::Label: flags = DT_NOPREFIX | DT_EXPANDTABS | (wraps ? DT_WORDBREAK : 0u); break;
     default: return {};
     }
-    const SIZE need = TextExtent(window, text, flags, width);
+    const SIZE need = TextExtent(window, text, flags, room);
     if (need.cx > room) return "needs " + std::to_string(need.cx) + " px of " + std::to_string(room);
-    if (l.Kind == TComponentKind::Label && l.WordWrap && need.cy > height)
-        return "wraps to " + std::to_string(need.cy) + " px of " + std::to_string(height);
+    if (wraps && need.cy > height) return "wraps to " + std::to_string(need.cy) + " px of " + std::to_string(height);
     return {};
 }
 
@@ -112,6 +130,62 @@ void ExpectTextsFit(TForm& form, const FormLayout& layout, const std::string& st
         const std::string overflow = TextOverflow(c.Handle, *l, dpi);
         EXPECT_TRUE(overflow.empty()) << state << " " << l->Name << ": its text " << overflow;
     }
+}
+
+// Where a visible control shows in its parent's client area: a label where its text is
+// drawn (it paints nothing else), any other control its window.
+RECT Shown(HWND window, const ComponentLayout& l) {
+    RECT r = InParent(window);
+    if (l.Kind != TComponentKind::Label) return r;
+    const std::wstring text = ToWide(uidriver::WindowText(window));
+    const SIZE need = TextExtent(window, text, DT_NOPREFIX | DT_EXPANDTABS | (Wraps(window, l) ? DT_WORDBREAK : 0u),
+                                 r.right - r.left);
+    return {r.left, r.top, r.left + need.cx, r.top + need.cy};
+}
+
+std::string Describe(const RECT& r) {
+    return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ")-(" + std::to_string(r.right) + ", " +
+           std::to_string(r.bottom) + ")";
+}
+
+// Every visible control inside its parent's client area, and no two visible controls of
+// one parent with texts on top of each other, within Slack pixels (the layout's lengths
+// are rounded one by one at other scales: two buttons that touch at 96 DPI may share a
+// pixel at 144). Bevels are lines, drawn past the edges as the layout gives them.
+void ExpectPlacedApart(TForm& form, const FormLayout& layout, const std::string& state, int slack) {
+    struct Item {
+        std::string Name;
+        HWND Parent;
+        RECT Rect;
+        bool HasText;
+    };
+    std::vector<Item> items;
+    for (const auto& c : uidriver::ListControls(form.Handle())) {
+        if (!IsWindowVisible(c.Handle)) continue;
+        const ComponentLayout* l = FindLayout(layout, ToUtf8(c.Name));
+        if (!l || l->Kind == TComponentKind::Bevel) continue;
+        const HWND parent = GetParent(c.Handle);
+        const RECT shown = Shown(c.Handle, *l);
+        RECT client;
+        GetClientRect(parent, &client);
+        const bool inside = shown.left >= -slack && shown.top >= -slack && shown.right <= client.right + slack &&
+                            shown.bottom <= client.bottom + slack;
+        EXPECT_TRUE(inside) << state << " " << l->Name << " at " << Describe(shown) << " is not inside its parent's "
+                            << Describe(client);
+        items.push_back({l->Name, parent, shown, !uidriver::WindowText(c.Handle).empty()});
+    }
+    for (std::size_t i = 0; i < items.size(); ++i)
+        for (std::size_t j = i + 1; j < items.size(); ++j) {
+            const Item& a = items[i];
+            const Item& b = items[j];
+            if (a.Parent != b.Parent || !a.HasText || !b.HasText) continue;
+            RECT within = a.Rect;
+            InflateRect(&within, -slack, -slack);
+            RECT both;
+            EXPECT_FALSE(IntersectRect(&both, &within, &b.Rect))
+                << state << " " << a.Name << " at " << Describe(a.Rect) << " overlaps " << b.Name << " at "
+                << Describe(b.Rect);
+        }
 }
 
 // The side picture fills its place; the header icon keeps its 32 pixels at 96 DPI. The
@@ -163,6 +237,38 @@ Placements PlaceEverything(TApplication& app, const std::function<InstallingForm
     all["notice"] = Place(notice, FrmConflictLayout());
     ExpectTextsFit(notice, FrmConflictLayout(), "notice", notice.PixelsPerInch());
     notice.Hide();
+    return all;
+}
+
+// Walks every language through the four pages, each first moved to a monitor at
+// MoveToDpi when that is given: no text cut, every control inside its parent, no texts on
+// top of each other. A right-to-left language's windows are mirrored, as start-up makes them.
+void ExpectEveryLanguageFits(TApplication& app, const std::function<InstallingForm1&(const LanguageRow&)>& makeForm,
+                             int moveToDpi = 0) {
+    for (const LanguageRow& language : kLanguages) {
+        SetReadingRightToLeft(language.Direction == TextDirection::RightToLeft);
+        InstallingForm1& form = makeForm(language);
+        if (moveToDpi) MoveToMonitorAt(form, moveToDpi);
+        form.Show();
+        for (int page = 1; page <= 4; ++page) {
+            app.ProcessMessages();
+            app.Idle();
+            const std::string state = std::string(language.Tag) + "-page" + std::to_string(page);
+            ExpectTextsFit(form, Form1Layout(), state, form.PixelsPerInch());
+            ExpectPlacedApart(form, Form1Layout(), state, form.PixelsPerInch() == 96 ? 0 : 1);
+            if (page < 4) form.Component<TButton>("btnNext").Click();
+        }
+        form.Hide();
+        SetReadingRightToLeft(false);
+    }
+}
+
+// Every control's rectangle in its parent, hidden ones too, by name.
+std::map<std::string, RECT> Rectangles(TForm& form) {
+    std::map<std::string, RECT> all;
+    ForEachControl(form, [&all](TControl& c) {
+        all[c.Name()] = {c.Left(), c.Top(), c.Left() + c.Width(), c.Top() + c.Height()};
+    });
     return all;
 }
 
@@ -225,7 +331,27 @@ void ExpectScaled(const Placements& reference, const Placements& actual, int dpi
 
 class WizardScale : public WizardTest {
 protected:
+    void TearDown() override {
+        WizardTest::TearDown();
+        if (longName_) FreeLibrary(longName_);
+    }
+
     InstallingForm1& Make(int mode) { return MakeForm(mode); }
+    InstallingForm1& Make(const LanguageRow& language) { return MakeForm(language); }
+
+    // The demo product as "Lumen Notes Professional Edition" 12.0.3, a name and version
+    // that take far more room than its own (every language without a name of its own
+    // shows the English one).
+    void UseLongName() {
+        longName_ = LoadResourcesBesideTest(STP_LONG_NAME_RESOURCES);
+        ASSERT_NE(longName_, nullptr);
+        SetResourceModule(longName_);
+        ASSERT_EQ(ToUtf8(ProductString(Setting::DisplayNameEnglish)), "Lumen Notes Professional Edition");
+        ASSERT_EQ(ToUtf8(ProductString(Setting::Version)), "12.0.3");
+    }
+
+private:
+    HMODULE longName_ = nullptr;
 };
 
 TEST_F(WizardScale, EveryRectangleIsItsUnscaledOneScaled) {
@@ -256,6 +382,82 @@ TEST_F(WizardScale, MovingToAMonitorOfAnotherScaleRescalesInPlace) {
     EXPECT_EQ(form.PixelsPerInch(), to);
     EXPECT_EQ(form.Component<TControl>("lblWelcome").Font().Height(), MulDiv(-16, to, 96));
     EXPECT_EQ(form.Component<TControl>("btnNext").Font().Height(), MulDiv(-11, to, 96));
+}
+
+TEST_F(WizardScale, EveryLanguageFitsALongName) {
+    UseLongName();
+    ExpectEveryLanguageFits(App(), [this](const LanguageRow& language) -> InstallingForm1& { return Make(language); });
+}
+
+TEST_F(WizardScale, EveryLanguageFitsALongNameAfterAMove) {
+    UseLongName();
+    const int to = ScreenPixelsPerInch() == 96 ? 144 : 96;
+    ExpectEveryLanguageFits(
+        App(), [this](const LanguageRow& language) -> InstallingForm1& { return Make(language); }, to);
+}
+
+// A button widens leftward: the bottom row keeps its right edge and the gaps between its
+// buttons, the browse button keeps its right edge and the folder field gives way to it.
+TEST_F(WizardScale, WidenedButtonsKeepTheirRightEdgesAndGaps) {
+    UseLongName();
+    const int dpi = ScreenPixelsPerInch();
+    const int slack = dpi == 96 ? 0 : 1;
+    // Left to right, as the layout places them side by side.
+    const std::vector<std::vector<std::string>> rows = {{"btnPrev", "btnNext", "btnClose"},
+                                                        {"editSetupDir", "btnBrowse"}};
+    int widened = 0;
+    for (const LanguageRow& language : kLanguages) {
+        SetReadingRightToLeft(language.Direction == TextDirection::RightToLeft);
+        auto& form = Make(language);
+        for (const auto& row : rows) {
+            const ComponentLayout& last = *FindLayout(Form1Layout(), row.back());
+            const auto& end = form.Component<TControl>(row.back());
+            EXPECT_NEAR(end.Left() + end.Width(), Scaled(last.Left + last.Width, dpi), slack)
+                << language.Tag << " " << row.back();
+            for (std::size_t i = 0; i + 1 < row.size(); ++i) {
+                const ComponentLayout& l = *FindLayout(Form1Layout(), row[i]);
+                const ComponentLayout& r = *FindLayout(Form1Layout(), row[i + 1]);
+                const auto& a = form.Component<TControl>(row[i]);
+                const auto& b = form.Component<TControl>(row[i + 1]);
+                EXPECT_NEAR(b.Left() - (a.Left() + a.Width()), Scaled(r.Left - (l.Left + l.Width), dpi), slack)
+                    << language.Tag << " between " << row[i] << " and " << row[i + 1];
+            }
+            for (const std::string& name : row) {
+                const auto& button = form.Component<TControl>(name);
+                if (!dynamic_cast<const TButton*>(&button)) continue;
+                const int width = Scaled(FindLayout(Form1Layout(), name)->Width, dpi);
+                EXPECT_GE(button.Width(), width) << language.Tag << " " << name;
+                if (button.Width() > width) ++widened;
+            }
+        }
+        SetReadingRightToLeft(false);
+    }
+    EXPECT_GT(widened, 0) << "no language's caption needs a wider button";
+}
+
+// Back on a monitor of the first scale, every language's wizard is as it was fitted
+// there: the fit after a move starts again from the layout, not from the last fit.
+TEST_F(WizardScale, AMoveAndBackLeavesEveryLanguageAsFitted) {
+    UseLongName();
+    const int from = ScreenPixelsPerInch();
+    const int to = from == 96 ? 144 : 96;
+    // Lengths rounded there and back again: exact from 96 DPI, within a pixel otherwise.
+    const int slack = from == 96 ? 0 : 1;
+    for (const LanguageRow& language : kLanguages) {
+        SetReadingRightToLeft(language.Direction == TextDirection::RightToLeft);
+        const auto fitted = Rectangles(Make(language));
+        auto& moved = Make(language);
+        MoveToMonitorAt(moved, to);
+        MoveToMonitorAt(moved, from);
+        for (const auto& [name, r] : Rectangles(moved)) {
+            const RECT want = fitted.at(name);
+            const bool same = std::abs(r.left - want.left) <= slack && std::abs(r.top - want.top) <= slack &&
+                              std::abs(r.right - want.right) <= slack && std::abs(r.bottom - want.bottom) <= slack;
+            EXPECT_TRUE(same) << language.Tag << " " << name << " at " << Describe(r) << ", fitted at "
+                              << Describe(want);
+        }
+        SetReadingRightToLeft(false);
+    }
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The wizard at every display scale under Wine. For 96, 120, 144 and 192 DPI (the
 # prefix's LogPixels, which Wine reads when the prefix's server starts) it runs the scale
-# tests and photographs every page into OUTDIR/<dpi>dpi. A prefix of its own, kept
-# between runs, with a virtual desktop large enough for the wizard at 200 %.
+# tests and photographs every page into OUTDIR/<dpi>dpi; at 96 DPI also pages 1 and 3 of
+# every language into OUTDIR/languages. A prefix of its own, kept between runs, with a
+# virtual desktop large enough for the wizard at 200 %.
 # Usage: scales.sh TESTS.exe SHOWCASE.exe OUTDIR
 set -euo pipefail
 tests=$1
@@ -36,5 +37,6 @@ for dpi in 96 120 144 192; do
   echo "== $dpi DPI"
   STP_EXPECT_DPI=$dpi wine "$tests" --gtest_filter='WizardScale.*' </dev/null 2>&1 || status=1
   bash "$root/tests/wizard/screenshots.sh" "$showcase" "$out/${dpi}dpi" || status=1
+  [ "$dpi" != 96 ] || bash "$root/tests/wizard/screenshots.sh" "$showcase" "$out/languages" languages || status=1
 done
 exit $status
