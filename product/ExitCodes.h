@@ -18,6 +18,10 @@ enum ExitCode : int {
     ecAnotherRuns = 1618,     // another installer or uninstaller of the product runs
     ecBadCommandLine = 1639,  // an unknown switch; the log names it
     ecRestartNeeded = 3010,   // done; some files go or come when Windows restarts
+    // Scope = both: the installation for all users needs administrator rights, and the
+    // elevation was refused or is not possible; nothing was written or removed. Windows'
+    // own ERROR_ELEVATION_REQUIRED.
+    ecElevationRefused = 740,
 };
 
 struct ExitCodeRow {
@@ -25,6 +29,9 @@ struct ExitCodeRow {
     const char* Meaning;           // the installer's: for the docs, stp manifest's Intune text and the log
     const char* WingetResponse;    // winget's ReturnResponse; null for success
     const char* UninstallMeaning;  // the uninstaller's, for the docs; null where it never ends so
+    // Only the programs of Scope = both, which start without administrator rights, end so:
+    // stp manifest lists it for them alone.
+    bool BothScopesOnly = false;
 };
 
 inline constexpr ExitCodeRow kExitCodes[] = {
@@ -41,6 +48,14 @@ inline constexpr ExitCodeRow kExitCodes[] = {
     {ecBadCommandLine, "an unknown switch; the log names it", "invalidParameter", nullptr},
     {ecFolderRefused, "the destination folder is refused by its rules; nothing was written", "custom",
      "run from a folder the uninstall entry does not name; nothing was removed"},
+    // Last: ExitCodeOf's failure row keeps its place.
+    {ecElevationRefused,
+     "the install for all users needs administrator rights, and the elevation was refused or is not possible; "
+     "nothing was written",
+     "cancelledByUser",
+     "the installation is for all users and needs administrator rights, and the elevation was refused or is not "
+     "possible; nothing was removed",
+     true},
 };
 
 inline constexpr std::size_t kExitCodeCount = sizeof kExitCodes / sizeof kExitCodes[0];

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -41,6 +42,7 @@ enum class Setting : std::uint8_t {
     Description,
     NoticeLabel,
     Languages,
+    Scope,
 };
 
 // How stp build checks a setting's value.
@@ -57,6 +59,7 @@ enum class SettingCheck : std::uint8_t {
     EntryKind,    // basic or full
     LicenseFile,  // a UTF-8 text file of the product folder, carried as a resource
     Languages,    // all, or languages' tags (product/Languages.h)
+    Scope,        // machine, user or both in any letter case, written in lower case (InstallScope)
 };
 
 // The text set a setting belongs to.
@@ -105,8 +108,9 @@ inline constexpr SettingRow kSettings[] = {
      TextSet::Chinese},
     {Setting::WebHome, "WebHome", 2004, false, u"", SettingCheck::Any, "the English web address", TextSet::English},
     {Setting::MakerFolder, "MakerFolder", 2005, false, u"Orvane Soft", SettingCheck::FileNamePart,
-     "the folder under Program Files the installer proposes; the uninstaller removes it when empty", TextSet::Both,
-     true},
+     "the folder under Program Files (for one user: %LOCALAPPDATA%\\Programs) the installer proposes; the "
+     "uninstaller removes it when empty",
+     TextSet::Both, true},
     {Setting::PublisherEnglish, "PublisherEnglish", 2006, false, u"Orvane Software", SettingCheck::Any,
      "the uninstall entry's publisher (English)", TextSet::English, true},
     {Setting::PublisherChinese, "PublisherChinese", 2007, false, u"Orvane软件", SettingCheck::Any,
@@ -120,7 +124,8 @@ inline constexpr SettingRow kSettings[] = {
     {Setting::AntivirusNotice, "AntivirusNotice", 2008, false, u"yes", SettingCheck::YesNo,
      "no: Finish always launches the program, whatever antivirus program runs", TextSet::Both, true},
     {Setting::StartMenu, "StartMenu", 2009, false, u"no", SettingCheck::YesNo,
-     "yes: a shortcut in the all users' Start menu, named after the display name", TextSet::Both, true},
+     "yes: a shortcut in the all users' Start menu (for one user: the user's), named after the display name",
+     TextSet::Both, true},
     {Setting::UninstallEntry, "UninstallEntry", 2010, false, u"basic", SettingCheck::EntryKind,
      "full: the uninstall entry also names the quiet uninstall command, the location and the size", TextSet::Both,
      true},
@@ -138,7 +143,30 @@ inline constexpr SettingRow kSettings[] = {
      "the languages the installer carries: all, or their tags (stp docs languages), such as de, fr, en; without it "
      "zh-Hans and en",
      TextSet::Both, true},
+    {Setting::Scope, "Scope", 2015, false, u"machine", SettingCheck::Scope,
+     "machine: for all users, with administrator rights; user: for the user alone, in %LOCALAPPDATA%\\Programs, "
+     "needing none; both: the wizard asks, or /ALLUSERS and /CURRENTUSER",
+     TextSet::Both, true},
 };
+
+// Whom an installation is for, as Scope names it: every user of the machine (Program
+// Files, the uninstall entry below HKEY_LOCAL_MACHINE, administrator rights), the user
+// alone (%LOCALAPPDATA%\Programs, below HKEY_CURRENT_USER, no administrator rights), or
+// either, chosen when it runs.
+enum class InstallScope : std::uint8_t { Machine, User, Both };
+inline constexpr const char16_t* kScopeNames[] = {u"machine", u"user", u"both"};
+
+// The scope Text names in any letter case; none for another text.
+constexpr std::optional<InstallScope> ReadScope(std::u16string_view Text) {
+    for (std::size_t i = 0; i < sizeof kScopeNames / sizeof kScopeNames[0]; ++i) {
+        const std::u16string_view name = kScopeNames[i];
+        bool same = Text.size() == name.size();
+        for (std::size_t k = 0; same && k < name.size(); ++k)
+            same = (Text[k] >= u'A' && Text[k] <= u'Z' ? char16_t(Text[k] - u'A' + u'a') : Text[k]) == name[k];
+        if (same) return static_cast<InstallScope>(i);
+    }
+    return std::nullopt;
+}
 
 // Why Name cannot name a registry key, as Windows takes key names: 1 to
 // kMaxRegistryKeyName UTF-16 characters, none a backslash (the separator of a key path)

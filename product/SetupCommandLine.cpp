@@ -17,6 +17,11 @@ bool StartsWithSwitch(std::u16string_view text, std::u16string_view name) {
     return true;
 }
 
+// The whole argument is the switch, in any letter case.
+bool IsSwitch(std::u16string_view argument, std::u16string_view name) {
+    return argument.size() == name.size() && StartsWithSwitch(argument, name);
+}
+
 std::u16string_view TrimBlanks(std::u16string_view text) {
     while (!text.empty() && (IsBlank(text.front()) || text.front() == u'\r' || text.front() == u'\n'))
         text.remove_prefix(1);
@@ -67,6 +72,10 @@ SetupCommandLine ParseSetupCommandLine(std::u16string_view Arguments) {
             passive = true;
         else if (StartsWithSwitch(argument, kLogSwitch) && argument.size() > std::u16string_view(kLogSwitch).size())
             line.LogFile = argument.substr(std::u16string_view(kLogSwitch).size());
+        else if (IsSwitch(argument, kAllUsersSwitch))
+            line.Scope = SetupScope::AllUsers;
+        else if (IsSwitch(argument, kCurrentUserSwitch))
+            line.Scope = SetupScope::CurrentUser;
         else if (StartsWithSwitch(argument, kLanguageSwitch) &&
                  FindLanguage(std::u16string_view(argument).substr(std::u16string_view(kLanguageSwitch).size())))
             line.Language = argument.substr(std::u16string_view(kLanguageSwitch).size());

@@ -54,6 +54,31 @@ TEST(SetupCommandLine, ReadsTheSwitchesInAnyCase) {
     }
 }
 
+// The scope switches of an installer of Scope = both, in any letter case; of both, the
+// last counts. Only the whole argument is the switch.
+TEST(SetupCommandLine, ReadsTheScopeSwitchesTheLastCounting) {
+    const struct {
+        const char16_t* arguments;
+        SetupScope scope;
+        const char16_t* bad;
+    } cases[] = {
+        {u"/S", SetupScope::None, u""},
+        {u"/S /ALLUSERS", SetupScope::AllUsers, u""},
+        {u"/currentuser /P", SetupScope::CurrentUser, u""},
+        {u"/AllUsers /CurrentUser", SetupScope::CurrentUser, u""},
+        {u"/CURRENTUSER /S /allusers /D=C:\\Deploy /CURRENTUSER", SetupScope::AllUsers, u""},
+        {u"\"/ALLUSERS\" /S", SetupScope::AllUsers, u""},
+        {u"/ALLUSERS=1 /S", SetupScope::None, u"/ALLUSERS=1"},
+        {u"/ALLUSER /CURRENTUSERS", SetupScope::None, u"/ALLUSER"},
+    };
+    for (const auto& c : cases) {
+        const SetupCommandLine line = ParseSetupCommandLine(c.arguments);
+        SCOPED_TRACE(ToUtf8(c.arguments));
+        EXPECT_EQ(line.Scope, c.scope);
+        EXPECT_EQ(ToUtf8(line.BadSwitch), ToUtf8(c.bad));
+    }
+}
+
 TEST(SetupCommandLine, TheProgramsNameIsNotAnArgument) {
     const std::pair<const char16_t*, const char16_t*> cases[] = {
         {u"\"C:\\Down loads\\setup.exe\" /S", u" /S"},

@@ -2,6 +2,7 @@
 // names what is wrong and no installer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <sstream>
@@ -498,6 +499,127 @@ TEST_F(StpBuild, RefusesLanguagesItCannotCarry) {
             EXPECT_NE(result.err.find(fragment), std::string::npos) << result.err;
         EXPECT_FALSE(fs::exists(Output()));
     }
+}
+
+// Scope: machine, user or both in any letter case, written into both programs' string
+// tables in lower case, and only when given; any other value is refused on its line.
+TEST_F(StpBuild, ScopeIsMachineUserOrBoth) {
+    const struct {
+        const char* value;
+        const char* written;  // null: refused
+    } cases[] = {
+        {"machine", "machine"}, {"User", "user"},   {"BOTH", "both"},           {"all", nullptr},
+        {"", nullptr},          {"users", nullptr}, {"user, machine", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        MakeProduct();
+        fs::remove_all(File("installer"));
+        SetSetting("Scope", std::string("Scope = ") + c.value);
+        const Result result = Build();
+        if (!c.written) {
+            EXPECT_EQ(result.exitCode, 1) << result.err;
+            EXPECT_NE(result.err.find("product.ini:" + std::to_string(LineOf(Product() / "product.ini", "Scope")) +
+                                      ": Scope must be machine, user or both, not '" + c.value + "'"),
+                      std::string::npos)
+                << result.err;
+            EXPECT_FALSE(fs::exists(Output()));
+            continue;
+        }
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(ToUtf8(Strings().at(SettingOf(Setting::Scope).StringId)), c.written);
+        ASSERT_NO_FATAL_FAILURE(UnpackInstaller(Output(), File("p.stp"), File("unpacked"), *this));
+        EXPECT_EQ(ToUtf8(pe::ReadStringTable(pe::ReadResources(ReadFile(File("unpacked") / "Uninst.exe")))
+                             .at(SettingOf(Setting::Scope).StringId)),
+                  c.written);
+        fs::remove_all(File("unpacked"));
+    }
+}
+
+// The execution level the installer's and the uninstaller's manifests ask for: an
+// administrator's for an installation for all users (and without Scope, as before it
+// existed); the invoker's where it may be the user's alone, the stubs raising themselves
+// for all users.
+TEST_F(StpBuild, ScopeUserOrBothAsksForTheInvokersRights) {
+    const struct {
+        const char* line;  // empty: no Scope
+        const char* level;
+    } cases[] = {
+        {"", "requireAdministrator"},
+        {"Scope = machine", "requireAdministrator"},
+        {"Scope = user", "asInvoker"},
+        {"Scope = both", "asInvoker"},
+    };
+    const auto manifest = [](const std::string& image) {
+        const pe::Resource* found =
+            ResourceNamed(pe::ReadResources(image), pe::ResourceId::Number(pe::rtManifest), pe::ResourceId::Number(1));
+        return found ? found->Data : std::string();
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        MakeProduct();
+        SetSetting("Scope", c.line);
+        ASSERT_EQ(Build().exitCode, 0);
+        fs::remove_all(File("unpacked"));
+        ASSERT_NO_FATAL_FAILURE(UnpackInstaller(Output(), File("p.stp"), File("unpacked"), *this));
+        const std::string images[] = {ReadFile(Output()), ReadFile(File("unpacked") / "Uninst.exe")};
+        for (const std::string& image : images) {
+            const std::string text = manifest(image);
+            EXPECT_NE(text.find(std::string("<requestedExecutionLevel level=\"") + c.level + "\""), std::string::npos)
+                << text;
+            EXPECT_EQ(text.find("requestedExecutionLevel"), text.rfind("requestedExecutionLevel")) << text;
+        }
+    }
+}
+
+// An installation for one user writes nothing every user shares: with Scope = user a
+// payload line that puts a file into the system folder is refused on its line, and so is
+// such a row of a ready package; a root row lands in the installation folder, and Scope =
+// both may carry such rows (its installer refuses a per-user install of them).
+TEST_F(StpBuild, ScopeUserRefusesWhatGoesIntoTheSystemFolder) {
+    const struct {
+        const char* scope;
+        std::string line;      // added to payload.txt
+        std::string expected;  // in the error; empty: built
+    } cases[] = {
+        {"user", "files/readme.txt\t$System$", "puts readme.txt into $System$ (the Windows system folder)"},
+        {"user", "files/data\t$third$lib\\", "puts palette.txt into $Third$lib\\ (the Windows system folder)"},
+        {"user", "files/readme.txt\t$System$\troot", ""},
+        {"user", "files/readme.txt\tdocs\\", ""},
+        {"both", "files/readme.txt\t$System$", ""},
+        {"machine", "files/data\t$Third$lib\\", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.scope) + ": " + c.line);
+        MakeProduct();
+        fs::remove_all(File("installer"));
+        SetSetting("Scope", std::string("Scope = ") + c.scope);
+        const std::string list = ReadFile(Product() / "payload.txt");
+        WriteFile(Product() / "payload.txt", list + c.line + "\n");
+        const Result result = Build();
+        if (c.expected.empty()) {
+            EXPECT_EQ(result.exitCode, 0) << result.err;
+            continue;
+        }
+        const int line = static_cast<int>(std::count(list.begin(), list.end(), '\n')) + 1;
+        EXPECT_EQ(result.exitCode, 1) << result.err;
+        for (const std::string& fragment :
+             {"payload.txt:" + std::to_string(line) + ": " + c.expected, std::string("Scope = user")})
+            EXPECT_NE(result.err.find(fragment), std::string::npos) << result.err;
+        EXPECT_FALSE(fs::exists(Output()));
+    }
+
+    // A ready package's row, named by its number.
+    MakeProduct();
+    fs::remove_all(File("installer"));
+    SetSetting("Scope", "Scope = user");
+    WriteFile(Product() / "payload.txt", ReadFile(Product() / "payload.txt") + "files/readme.txt\t$System$\n");
+    const fs::path package = File("ready.stp");
+    ASSERT_EQ(Run({"pack", "-o", package.string(), (Product() / "payload.txt").string()}).exitCode, 0);
+    const Result result = Build({"--package", package.string()});
+    EXPECT_EQ(result.exitCode, 1) << result.err;
+    EXPECT_NE(result.err.find("ready.stp: row 4 puts readme.txt into $System$"), std::string::npos) << result.err;
+    EXPECT_FALSE(fs::exists(Output()));
 }
 
 // A ready package is carried as it is; its table gives the size and must hold the program.

@@ -249,10 +249,11 @@ TEST_F(StpManifest, WritesTheThreeWingetFilesWhereTheCommunityRepositoryKeepsThe
         for (const std::string& line : file.lines)
             EXPECT_NE(file.file.find(line), std::string::npos) << line << "\nin\n" << file.file;
     EXPECT_EQ(installer.find("DisplayVersion"), std::string::npos) << installer;
-    // Every code but success's, with winget's response; success is winget's own.
+    // Every code but success's, with winget's response; success is winget's own, and the
+    // codes of Scope = both are that installer's alone.
     for (const ExitCodeRow& row : kExitCodes) {
         const std::string entry = "  - InstallerReturnCode: " + std::to_string(row.Code) + "\n";
-        if (row.Code == ecSuccess) {
+        if (row.Code == ecSuccess || row.BothScopesOnly) {
             EXPECT_EQ(installer.find(entry), std::string::npos);
             continue;
         }
@@ -599,8 +600,9 @@ TEST_F(StpManifest, IntuneTextNamesTheCommandsTheRuleAndTheCodes) {
     const std::map<int, std::string> types = {{0, "Success"}, {3010, "Soft reboot"}, {1618, "Retry"}};
     for (const ExitCodeRow& row : kExitCodes) {
         const std::string type = types.count(row.Code) ? types.at(row.Code) : "Failed";
-        EXPECT_TRUE(HasRow(result.out, {std::to_string(row.Code), type, row.Meaning})) << row.Code << "\n"
-                                                                                       << result.out;
+        EXPECT_EQ(HasRow(result.out, {std::to_string(row.Code), type, row.Meaning}), !row.BothScopesOnly)
+            << row.Code << "\n"
+            << result.out;
     }
 
     // One rule, the same whichever text sets the product registers under.
@@ -658,6 +660,111 @@ TEST_F(StpManifest, IntuneRefusesARuleTheProgramCannotMeet) {
         for (const std::string& fragment : {c.expected, std::string("Intune's detection rule")})
             EXPECT_NE(result.err.find(fragment), std::string::npos) << c.name << ": " << result.err;
         EXPECT_TRUE(result.out.empty()) << c.name << ": " << result.out;
+    }
+}
+
+// How many times Text holds Fragment.
+std::size_t Count(const std::string& text, const std::string& fragment) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(fragment); at != std::string::npos; at = text.find(fragment, at + 1)) ++count;
+    return count;
+}
+
+// Scope tells winget whom the installer is for and where it proposes to install: Scope =
+// user's installer says so and nothing of elevation (it asks for the invoker's rights);
+// both's manifest holds two installers of the one file, each with the switch that picks
+// its scope, the one for all users raising itself, and the exit code of a refused
+// elevation, which only that installer ends with.
+TEST_F(StpManifest, ScopeGivesWingetsScopesTheirSwitchesAndFolders) {
+    const std::string user = "%LOCALAPPDATA%\\\\Programs\\\\Hollin Works\\\\Karvel";
+    const std::string machine = "%ProgramFiles%\\\\Hollin Works\\\\Karvel";
+    const std::string switches =
+        "InstallerSwitches:\n@  Silent: \"/S\"\n@  SilentWithProgress: \"/P\"\n@  InstallLocation: "
+        "\"/D=<INSTALLPATH>\"\n@  Log: \"/LOG=\\\"<LOGPATH>\\\"\"\n";
+    // The switches at an indent.
+    const auto at = [&](const std::string& indent) {
+        std::string text = indent + switches;
+        for (std::size_t p = text.find('@'); p != std::string::npos; p = text.find('@', p)) text.replace(p, 1, indent);
+        return text;
+    };
+    const std::string refused = "  - InstallerReturnCode: 740\n    ReturnResponse: \"cancelledByUser\"\n";
+    const struct {
+        const char* scope;
+        std::vector<std::string> present, absent;
+        std::size_t installers;
+    } cases[] = {
+        {"user",
+         {"InstallerType: \"exe\"\nScope: \"user\"\nInstallModes:\n", at(""),
+          "InstallationMetadata:\n  DefaultInstallLocation: \"" + user + "\"\n"},
+         {"ElevationRequirement", "Custom", refused, "machine", "ProgramFiles"},
+         1},
+        {"both",
+         {"InstallerType: \"exe\"\nInstallModes:\n", refused,
+          "    Scope: \"user\"\n" + at("    ") + "      Custom: \"/CURRENTUSER\"\n    InstallationMetadata:\n" +
+              "      DefaultInstallLocation: \"" + user + "\"\n    ProductCode: \"Orvane Karvel\"\n",
+          "    Scope: \"machine\"\n" + at("    ") + "      Custom: \"/ALLUSERS\"\n" +
+              "    ElevationRequirement: \"elevatesSelf\"\n    InstallationMetadata:\n" +
+              "      DefaultInstallLocation: \"" + machine + "\"\n    ProductCode: \"Orvane Karvel\"\n"},
+         {"\nScope:", "\nInstallerSwitches:", "\nElevationRequirement:", "\nInstallationMetadata:"},
+         2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scope);
+        MakeUnattendedProduct();
+        SetSetting("Scope", std::string("Scope = ") + c.scope);
+        ASSERT_EQ(Build().exitCode, 0);
+        fs::remove_all(File("m"));
+        const Result result = RunInto(File("m"));
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        const std::string installer = InstallerFile(File("m"));
+        for (const std::string& text : c.present) EXPECT_NE(installer.find(text), std::string::npos) << text;
+        for (const std::string& text : c.absent) EXPECT_EQ(installer.find(text), std::string::npos) << text;
+        // One file for every installer: the same address and SHA-256.
+        const std::size_t sha = installer.find("    InstallerSha256: ");
+        ASSERT_NE(sha, std::string::npos) << installer;
+        EXPECT_EQ(Count(installer, "    InstallerUrl: \"" + std::string(kUrl) + "\"\n"), c.installers) << installer;
+        EXPECT_EQ(Count(installer, installer.substr(sha, installer.find('\n', sha) - sha)), c.installers) << installer;
+    }
+}
+
+// Intune installs a product of Scope = user as the user, in the user's folder, and one of
+// Scope = both for all users with /ALLUSERS, saying how to install it for each user
+// instead; the code of a refused elevation is both's alone.
+TEST_F(StpManifest, IntuneTextFollowsTheScope) {
+    const ExitCodeRow& refused = ExitCodeOf(ecElevationRefused);
+    const std::string other =
+        "(to install for each user alone instead: \"setup.exe\" /S /CURRENTUSER, Install behavior User,\n"
+        "   uninstall command \"%LOCALAPPDATA%\\Programs\\Hollin Works\\Karvel\\Uninst.exe\" /S,\n"
+        "   and the detection rule's path %LOCALAPPDATA%\\Programs\\Hollin Works\\Karvel)";
+    const struct {
+        const char* scope;
+        std::vector<std::vector<std::string>> rows;
+    } cases[] = {
+        {"user",
+         {{"\"setup.exe\" /S"},
+          {"\"%LOCALAPPDATA%\\Programs\\Hollin Works\\Karvel\\Uninst.exe\" /S"},
+          {"User"},
+          {"Path", "%LOCALAPPDATA%\\Programs\\Hollin Works\\Karvel"}}},
+        {
+            "both",
+            {{"\"setup.exe\" /S /ALLUSERS"},
+             {"\"%ProgramFiles%\\Hollin Works\\Karvel\\Uninst.exe\" /S"},
+             {"System"},
+             {"Path", "%ProgramFiles%\\Hollin Works\\Karvel"}},
+        },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scope);
+        MakeUnattendedProduct();
+        WriteFile(Product() / "Karvel.exe", Program(pe::VersionNumbers{3, 40, 0, 0}));
+        SetSetting("Scope", std::string("Scope = ") + c.scope);
+        const Result result = BuildAndRun({"--format", "intune"});
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        for (const auto& row : c.rows) EXPECT_TRUE(HasRow(result.out, row)) << row.front() << "\nin\n" << result.out;
+        const bool both = std::string(c.scope) == "both";
+        EXPECT_EQ(HasRow(result.out, {"System"}), both) << result.out;
+        EXPECT_EQ(HasRow(result.out, {"740", "Failed", refused.Meaning}), both) << result.out;
+        EXPECT_EQ(result.out.find(other) != std::string::npos, both) << result.out;
     }
 }
 

@@ -5,7 +5,8 @@
 # quotes, #, Chinese), writes its manifest and validates it; then the same product with
 # Languages (a locale file for each language besides English, an entry for each distinct
 # name); then shows that the validator refuses an http:// address, a file out of its
-# folder and a locale that is no BCP 47 tag.
+# folder and a locale that is no BCP 47 tag; last the same product with Scope = user (one
+# installer of the user's scope) and Scope = both (two, one a scope).
 # Usage: winget-schema-test.sh STP STUB_MAKER SOURCE_DIR WORK_DIR
 set -euo pipefail
 stp=$1 stub_maker=$2 source=$3 work=$4
@@ -124,4 +125,48 @@ languages_dir=$(dirname "$(find "$work/languages" -name '*.locale.de.yaml')")
 cp -r "$work/languages" "$work/underscore"
 sed -i 's|^PackageLocale: "de"|PackageLocale: "de_DE"|' "$work/underscore/${languages_dir#"$work/languages/"}"/*.locale.de.yaml
 refused "$work/underscore" "a locale that is no BCP 47 tag" "PackageLocale"
+
+# Scope = user: winget's user scope, the per-user folder, nothing on elevation, and no
+# code of a refused elevation.
+echo "Scope = user" >>"$ini"
+"$stp" build "$work/product" -o "$work/setup.exe" --stub "$work/stub.exe" --uninstaller-stub "$work/stub.exe"
+"$stp" manifest "$work/product" "$work/setup.exe" --url "$url" -o "$work/user"
+python3 "$here/validate-winget.py" "$here/winget-schema" "$work/user" \
+  "installer:Scope=user" \
+  "installer:InstallationMetadata.DefaultInstallLocation=%LOCALAPPDATA%\Programs\Orvane Soft\Karvel" \
+  "installer:ElevationRequirement" \
+  "installer:InstallerSwitches.Silent=/S" \
+  "installer:InstallerSwitches.Custom" \
+  "installer:ExpectedReturnCodes.6.ReturnResponse=custom" \
+  "installer:ExpectedReturnCodes.7" \
+  "installer:Installers.0.Scope" \
+  "installer:Installers.1"
+
+# Scope = both: two installers of the one file, each with the switch of its scope, the one
+# for all users raising itself; the code of a refused elevation.
+sed -i 's/^Scope = user$/Scope = both/' "$ini"
+"$stp" build "$work/product" -o "$work/setup.exe" --stub "$work/stub.exe" --uninstaller-stub "$work/stub.exe"
+"$stp" manifest "$work/product" "$work/setup.exe" --url "$url" -o "$work/both"
+sha=$(sha256sum "$work/setup.exe" | cut -c1-64 | tr a-f A-F)
+python3 "$here/validate-winget.py" "$here/winget-schema" "$work/both" \
+  "installer:Scope" \
+  "installer:InstallerSwitches" \
+  "installer:ElevationRequirement" \
+  "installer:InstallationMetadata" \
+  "installer:ExpectedReturnCodes.7.ReturnResponse=cancelledByUser" \
+  "installer:Installers.0.Scope=user" \
+  "installer:Installers.0.InstallerSha256=$sha" \
+  "installer:Installers.0.InstallerSwitches.Custom=/CURRENTUSER" \
+  "installer:Installers.0.InstallerSwitches.Silent=/S" \
+  "installer:Installers.0.ElevationRequirement" \
+  "installer:Installers.0.InstallationMetadata.DefaultInstallLocation=%LOCALAPPDATA%\Programs\Orvane Soft\Karvel" \
+  "installer:Installers.0.ProductCode=$english" \
+  "installer:Installers.1.Scope=machine" \
+  "installer:Installers.1.InstallerSha256=$sha" \
+  "installer:Installers.1.InstallerSwitches.Custom=/ALLUSERS" \
+  "installer:Installers.1.InstallerSwitches.InstallLocation=/D=<INSTALLPATH>" \
+  "installer:Installers.1.ElevationRequirement=elevatesSelf" \
+  "installer:Installers.1.InstallationMetadata.DefaultInstallLocation=%ProgramFiles%\Orvane Soft\Karvel" \
+  "installer:Installers.1.ProductCode=$english" \
+  "installer:Installers.2"
 echo "winget-schema-test: passed"

@@ -15,6 +15,7 @@
 #include "package/NativePath.h"
 #include "package/PackageReader.h"
 #include "package/PackageWriter.h"
+#include "package/PathRules.h"
 #include "pe/ResourceSection.h"
 #include "sys/ByteSize.h"
 #include "tools/stp/Command.h"
@@ -89,9 +90,23 @@ bool IsProgramRow(const std::u16string& folder, const std::u16string& name, bool
     return EqualsIgnoringAsciiCase(name, exe) && (root || folder.empty());
 }
 
+// Whether a row goes into the system folder: a macro folder without the root flag, which
+// puts the file into the destination folder whatever its folder.
+bool IsSystemRow(const std::u16string& folder, bool root) { return !root && IsMacroFolder(folder); }
+
+// Why a per-user installation cannot write a row into the system folder, which every
+// user shares and only an administrator may change.
+std::string MachineWideRow(const std::u16string& folder, const std::u16string& name) {
+    return "puts " + ToUtf8(name) + " into " + ToUtf8(folder) +
+           " (the Windows system folder), but Scope = user installs for one user without administrator rights, and "
+           "nothing may be written for every user: leave the file out, put it into the installation folder, or set "
+           "Scope = machine or both";
+}
+
 // Checks a ready package the way the installer will open it (without a password) and
-// gives its files' total size.
-std::int64_t CheckReadyPackage(const fs::path& package, const std::u16string& exe) {
+// gives its files' total size; for Scope = user none of its rows may go into the system
+// folder.
+std::int64_t CheckReadyPackage(const fs::path& package, const std::u16string& exe, InstallScope scope) {
     TFile file = TFile::OpenRead(package.u16string());
     const auto table = ReadPackageTable(file, u"");
     if (table && table->ItemCount() == 1 && table->Items(0)->ItemCount() < 4)
@@ -106,6 +121,9 @@ std::int64_t CheckReadyPackage(const fs::path& package, const std::u16string& ex
             throw ProductError(package.string() + ": row " + std::to_string(i + 1) + " is damaged");
         const bool root = row.ItemCount() > 4 && ParseBoolean(row.Items(4)->Text()).value_or(false);
         found = found || IsProgramRow(row.Items(0)->Text(), row.Items(1)->Text(), root, exe);
+        if (scope == InstallScope::User && IsSystemRow(row.Items(0)->Text(), root))
+            throw ProductError(package.string() + ": row " + std::to_string(i + 1) + " " +
+                               MachineWideRow(row.Items(0)->Text(), row.Items(1)->Text()));
         total += row.Items(3)->Value();
     }
     if (!found) throw ProductError(package.string() + ": holds no " + ToUtf8(exe) + " for the destination folder");
@@ -231,8 +249,14 @@ std::vector<TPackageEntry> CheckedPayload(const ProductFolder& product) {
     const std::vector<TPackageEntry>& entries = list.Entries;
     const std::u16string exe = product.Value("ExeName") + u".exe";
     bool found = false;
-    for (const TPackageEntry& e : entries)
-        found = found || IsProgramRow(NormalizeFolderSpec(e.Folder), e.FileName, e.Root, exe);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const TPackageEntry& e = entries[i];
+        const std::u16string folder = NormalizeFolderSpec(e.Folder);
+        found = found || IsProgramRow(folder, e.FileName, e.Root, exe);
+        if (product.Scope() == InstallScope::User && IsSystemRow(folder, e.Root))
+            throw ProductError(product.Payload().string() + ":" + std::to_string(list.EntryLines[i]) + ": " +
+                               MachineWideRow(folder, e.FileName));
+    }
     if (!found)
         throw ProductError(product.Payload().string() + ": lists no " + ToUtf8(exe) +
                            " for the destination folder (SOURCE<tab> with an empty FOLDER)");
@@ -357,7 +381,7 @@ int RunBuild(const std::vector<std::string>& args) {
         temporaries.Add(partial);
         if (const auto ready = parsed.Value("package")) {
             const fs::path file = NativePath(FromUtf8(*ready));
-            const std::int64_t total = CheckReadyPackage(file, exe);
+            const std::int64_t total = CheckReadyPackage(file, exe, product.Scope());
             std::fprintf(stderr,
                          "stp: the ready package is carried as it is: without stp's uninstaller, the "
                          "uninstall entry names an Uninst.exe only the package can bring\n");
@@ -432,7 +456,9 @@ const Command kBuildCommand = {
     "\n"
     "The package gets the product's uninstaller as Uninst.exe in the installation\n"
     "folder (signed by --finalize too), unless payload.txt puts its own there.\n"
-    "NeedSize = auto in product.ini shows the payload's size. The PE timestamp is\n"
+    "NeedSize = auto in product.ini shows the payload's size. With Scope = user, a\n"
+    "payload line (or a --package row) into $System$ or $Third$ is refused: an\n"
+    "installation for one user writes nothing for every user. The PE timestamp is\n"
     "SOURCE_DATE_EPOCH when set, else fixed.\n",
     RunBuild,
 };

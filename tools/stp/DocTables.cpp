@@ -39,7 +39,8 @@ std::string ExitCodeTable(bool uninstaller) {
         uninstaller ? "| code | meaning |\n|---|---|\n" : "| code | meaning | winget's response |\n|---|---|---|\n";
     for (const ExitCodeRow& row : kExitCodes) {
         if (uninstaller && !row.UninstallMeaning) continue;
-        table += "| " + std::to_string(row.Code) + " | " + Cell(uninstaller ? row.UninstallMeaning : row.Meaning);
+        table += "| " + std::to_string(row.Code) + " | " + Cell(uninstaller ? row.UninstallMeaning : row.Meaning) +
+                 (row.BothScopesOnly ? " (`Scope = both` only)" : "");
         if (!uninstaller) table += " | " + std::string(row.WingetResponse ? row.WingetResponse : "");
         table += " |\n";
     }

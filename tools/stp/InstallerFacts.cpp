@@ -250,8 +250,9 @@ std::string ReadProgram(const fs::path& package, const std::u16string& file) {
 
 }  // namespace
 
-std::u16string ProposedFolder(const InstallerFacts& facts) {
-    return u"%ProgramFiles%\\" + facts.Value(Setting::MakerFolder) + u"\\" + facts.Value(Setting::ExeName);
+std::u16string ProposedFolder(const InstallerFacts& facts, bool perUser) {
+    return (perUser ? u"%LOCALAPPDATA%\\Programs\\" : u"%ProgramFiles%\\") + facts.Value(Setting::MakerFolder) + u"\\" +
+           facts.Value(Setting::ExeName);
 }
 
 std::optional<std::string> ElevationOf(const std::string& xml) {
@@ -289,6 +290,11 @@ InstallerFacts ReadInstallerFacts(const ProductFolder& product, const fs::path& 
     facts.FileName = ToUtf8(installer.filename().u16string());
     facts.Settings = Settings(product, name, strings);
     CheckSameProduct(product, name, facts);
+    const std::optional<InstallScope> scope = ReadScope(facts.Value(Setting::Scope));
+    if (!scope)
+        throw std::runtime_error(name + ": its Scope is '" + ToUtf8(facts.Value(Setting::Scope)) +
+                                 "'; not an installer stp build made");
+    facts.Scope = *scope;
     facts.Languages = CarriedNames(name, facts, strings);
     facts.ListsLanguages = !facts.Value(Setting::Languages).empty();
     facts.Entries = Entries(name, facts);

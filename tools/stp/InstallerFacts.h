@@ -39,6 +39,7 @@ struct InstallerFacts {
     std::string FileName;                            // UTF-8, without its folder
     std::string Sha256;                              // of the file's bytes, upper-case hexadecimal
     std::optional<std::string> Elevation;            // winget's ElevationRequirement; none: runs as started
+    InstallScope Scope = InstallScope::Machine;      // whom it installs for, its Scope
     std::map<std::string, std::u16string> Settings;  // every setting of kSettings by key
     std::vector<LanguageNames> Languages;            // the carried ones, as Languages lists them
     bool ListsLanguages = false;                     // built with Languages
@@ -55,8 +56,9 @@ struct InstallerFacts {
 InstallerFacts ReadInstallerFacts(const ProductFolder& product, const std::filesystem::path& installer);
 
 // The folder the installer proposes where no earlier installation is found, as Windows
-// expands it: %ProgramFiles%\<MakerFolder>\<ExeName>, without a closing backslash.
-std::u16string ProposedFolder(const InstallerFacts& facts);
+// expands it, without a closing backslash: %ProgramFiles%\<MakerFolder>\<ExeName> for all
+// users, %LOCALAPPDATA%\Programs\<MakerFolder>\<ExeName> for the user alone (PerUser).
+std::u16string ProposedFolder(const InstallerFacts& facts, bool perUser);
 
 // The bytes of the program ExeName.exe as the package in Installer (an installer stp build
 // made) writes it into the destination folder, read out of the package alone; the last

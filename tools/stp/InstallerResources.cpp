@@ -16,7 +16,7 @@ constexpr const char* kManifestTemplate = R"(<?xml version="1.0" encoding="UTF-8
   <trustInfo xmlns="urn:schemas-microsoft-com:asm.v3">
     <security>
       <requestedPrivileges>
-        <requestedExecutionLevel level="requireAdministrator" uiAccess="false"/>
+        <requestedExecutionLevel level="@LEVEL@" uiAccess="false"/>
       </requestedPrivileges>
     </security>
   </trustInfo>
@@ -60,9 +60,12 @@ std::string AssemblyName(const std::u16string& exeName, const std::string& role)
 
 }  // namespace
 
-std::string ProgramManifest(const std::u16string& exeName, const std::string& role) {
+std::string ProgramManifest(const std::u16string& exeName, const std::string& role, InstallScope scope) {
     std::string text = kManifestTemplate;
     text.replace(text.find("@NAME@"), 6, AssemblyName(exeName, role));
+    // A per-user installation, and the choice of one, start without administrator rights;
+    // the stubs raise themselves for an installation for all users.
+    text.replace(text.find("@LEVEL@"), 7, scope == InstallScope::Machine ? "requireAdministrator" : "asInvoker");
     return text;
 }
 
@@ -118,7 +121,7 @@ std::vector<pe::Resource> UninstallerResources(const ProductFolder& product, std
     using pe::ResourceId;
     std::vector<pe::Resource> resources;
     resources.push_back({ResourceId::Number(pe::rtManifest), ResourceId::Number(1), kResourceLanguage,
-                         ProgramManifest(product.Value("ExeName"), "Uninstall")});
+                         ProgramManifest(product.Value("ExeName"), "Uninstall", product.Scope())});
     AddStrings(product, resources);
     resources.push_back(VersionResource(product, true));
     for (const ArtFile& art : kArtFiles) {
@@ -137,7 +140,7 @@ std::vector<pe::Resource> InstallerResources(const ProductFolder& product, std::
     using pe::ResourceId;
     std::vector<Resource> resources;
     resources.push_back({ResourceId::Number(pe::rtManifest), ResourceId::Number(1), kResourceLanguage,
-                         ProgramManifest(product.Value("ExeName"), "Setup")});
+                         ProgramManifest(product.Value("ExeName"), "Setup", product.Scope())});
     AddStrings(product, resources);
     resources.push_back(VersionResource(product, false));
     for (const SettingRow& setting : kSettings)

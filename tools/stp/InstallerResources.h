@@ -11,9 +11,9 @@
 namespace stp::tool {
 
 // The manifest of the product's installer (Role "Setup") or uninstaller ("Uninstall"):
-// administrator rights, the common controls of version 6 and the Windows versions it
-// knows.
-std::string ProgramManifest(const std::u16string& exeName, const std::string& role);
+// administrator rights for Scope machine, the invoker's rights for user and both, the
+// common controls of version 6 and the Windows versions it knows.
+std::string ProgramManifest(const std::u16string& exeName, const std::string& role, InstallScope scope);
 
 // Every resource of the product's installer; Settings are the product's, after the
 // build's own choices (text mode, computed space).

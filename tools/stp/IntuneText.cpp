@@ -40,11 +40,16 @@ std::string Field(const std::string& label, const std::string& value) {
     return "  " + Padded(label, 32) + value + "\n";
 }
 
+// Intune installs a product of Scope = user as the user, and one of Scope = machine or
+// both for all users (both given /ALLUSERS, so that it asks nothing).
+bool PerUser(const InstallerFacts& facts) { return facts.Scope == InstallScope::User; }
+
 // The uninstaller's quiet command as the uninstall entry gives it, for the folder the
-// installer proposes: %ProgramFiles%\<MakerFolder>\<ExeName>\.
-std::string UninstallCommand(const InstallerFacts& facts) {
+// installer proposes: %ProgramFiles%\<MakerFolder>\<ExeName>\, or for the user alone
+// %LOCALAPPDATA%\Programs\<MakerFolder>\<ExeName>\.
+std::string UninstallCommand(const InstallerFacts& facts, bool perUser) {
     TUninstallEntry entry;
-    entry.SetupDir = ProposedFolder(facts) + u"\\";
+    entry.SetupDir = ProposedFolder(facts, perUser) + u"\\";
     entry.ExeName = facts.Value(Setting::ExeName);
     entry.Quiet = true;
     for (const auto& [name, value] : UninstallStrings(entry))
@@ -53,12 +58,21 @@ std::string UninstallCommand(const InstallerFacts& facts) {
 }
 
 std::string Commands(const InstallerFacts& facts) {
-    return "Install command\n  \"" + facts.FileName + "\" " + ToUtf8(kSilentSwitch) + "\n" + "Uninstall command\n  " +
-           UninstallCommand(facts) + "\n" +
-           "  (in the default folder, the one the installer proposes; after an install with " +
-           ToUtf8(kDestinationSwitch) + "PATH it is PATH\\" + ToUtf8(kUninstallerName) + ")\n" +
-           "Install behavior\n  System\n"
-           "Device restart behavior\n  Determine behavior based on return codes\n";
+    const bool both = facts.Scope == InstallScope::Both;
+    const std::string install = "\"" + facts.FileName + "\" " + ToUtf8(kSilentSwitch);
+    std::string allUsers;
+    if (both) allUsers = ' ' + ToUtf8(kAllUsersSwitch);
+    std::string text = "Install command\n  " + install + allUsers + "\n" + "Uninstall command\n  " +
+                       UninstallCommand(facts, PerUser(facts)) + "\n" +
+                       "  (in the default folder, the one the installer proposes; after an install with " +
+                       ToUtf8(kDestinationSwitch) + "PATH it is PATH\\" + ToUtf8(kUninstallerName) + ")\n" +
+                       "Install behavior\n  " + (PerUser(facts) ? "User" : "System") + "\n";
+    // The other choice of a product for either, spelt out.
+    if (both)
+        text += "  (to install for each user alone instead: " + install + " " + ToUtf8(kCurrentUserSwitch) +
+                ", Install behavior User,\n   uninstall command " + UninstallCommand(facts, true) +
+                ",\n   and the detection rule's path " + ToUtf8(ProposedFolder(facts, true)) + ")\n";
+    return text + "Device restart behavior\n  Determine behavior based on return codes\n";
 }
 
 std::string Requirements() { return "\nRequirements\n" + Field("Operating system architecture", "x64"); }
@@ -98,7 +112,7 @@ pe::VersionNumbers RuleVersion(const InstallerFacts& facts, const std::string& p
 // wants every rule it is given to match).
 std::string DetectionRule(const InstallerFacts& facts, const std::string& program) {
     return "\nDetection rule (file): the installed program, whichever language the installer chose\n" +
-           Field("Rule type", "File") + Field("Path", ToUtf8(ProposedFolder(facts))) +
+           Field("Rule type", "File") + Field("Path", ToUtf8(ProposedFolder(facts, PerUser(facts)))) +
            Field("File or folder", ToUtf8(facts.Value(Setting::ExeName)) + ".exe") +
            Field("Detection method", "Version") + Field("Operator", "Greater than or equal to") +
            Field("Value", VersionText(RuleVersion(facts, program))) + Field("32-bit app on 64-bit clients", "No") +
@@ -106,10 +120,11 @@ std::string DetectionRule(const InstallerFacts& facts, const std::string& progra
            ToUtf8(kDestinationSwitch) + "PATH the path is PATH)\n\n";
 }
 
-std::string ReturnCodes() {
+std::string ReturnCodes(InstallScope scope) {
     std::string text = "Return codes\n  " + Padded("code", 8) + Padded("type", 14) + "meaning\n";
     for (const ExitCodeRow& row : kExitCodes)
-        text += "  " + Padded(std::to_string(row.Code), 8) + Padded(CodeType(row.Code), 14) + row.Meaning + "\n";
+        if (!row.BothScopesOnly || scope == InstallScope::Both)
+            text += "  " + Padded(std::to_string(row.Code), 8) + Padded(CodeType(row.Code), 14) + row.Meaning + "\n";
     return text;
 }
 
@@ -119,7 +134,7 @@ std::string IntuneText(const InstallerFacts& facts, const std::string& program) 
     const std::string rule = DetectionRule(facts, program);  // refused before anything is written
     return "Intune Win32 app: " + ToUtf8(facts.Value(Setting::DisplayNameEnglish)) + " " +
            ToUtf8(facts.Value(Setting::Version)) + " (" + facts.FileName + ")\n\n" + Commands(facts) + Requirements() +
-           rule + ReturnCodes();
+           rule + ReturnCodes(facts.Scope);
 }
 
 }  // namespace stp::tool

@@ -1,6 +1,7 @@
 // What an administrator types into Intune for an installer as a Win32 app: the install
-// and uninstall commands, the requirement, the detection rule and the return codes, as
-// plain text.
+// and uninstall commands, the install behavior (User for Scope = user, else System, both
+// given /ALLUSERS), the requirement, the detection rule in the folder that scope proposes
+// and the return codes, as plain text.
 #pragma once
 
 #include <string>

@@ -291,7 +291,8 @@ std::u16string FolderOf(const Row& row, const Item& item) {
 }
 
 // The row's package entries; raises for a row left with no file or with a link.
-void AddEntries(const Row& row, std::vector<TPackageEntry>& entries, std::size_t& taken) {
+void AddEntries(const Row& row, PayloadList& list, std::size_t& taken) {
+    std::vector<TPackageEntry>& entries = list.Entries;
     if (row.Items.empty())
         throw std::runtime_error(row.Where + (row.Form == RowForm::Pattern
                                                   ? "no file matches '" + row.Source + "'"
@@ -306,6 +307,7 @@ void AddEntries(const Row& row, std::vector<TPackageEntry>& entries, std::size_t
         if (item.Kind == EntryKind::Other)
             throw std::runtime_error(row.Where + "'" + item.Source.string() + "' is neither a file nor a folder");
         entries.push_back({item.Source.u16string(), FolderOf(row, item), item.Source.filename().u16string(), row.Root});
+        list.EntryLines.push_back(row.Number);
         ++taken;
     }
     if (taken == 0) throw std::runtime_error(row.Where + "'" + row.Source + "' is left with no file: " + WhyEmpty(row));
@@ -351,7 +353,7 @@ PayloadList ReadPayloadList(const fs::path& list) {
         rows.push_back(ReadRow(list.parent_path(), fields, std::move(row)));
         result.Lines.push_back({number, fields[0], false, 0});
     }
-    for (const Row& row : rows) AddEntries(row, result.Entries, result.Lines[row.Report].Files);
+    for (const Row& row : rows) AddEntries(row, result, result.Lines[row.Report].Files);
     return result;
 }
 

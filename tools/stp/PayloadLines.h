@@ -26,6 +26,7 @@ struct PayloadLineReport {
 
 struct PayloadList {
     std::vector<TPackageEntry> Entries;    // line by line, a folder's or pattern's files sorted by path
+    std::vector<int> EntryLines;           // the line each of Entries comes from
     std::vector<PayloadLineReport> Lines;  // one for each SOURCE or exclusion line, in order
 };
 

@@ -130,6 +130,10 @@ void CheckValue(const fs::path& ini, const std::string& name, SettingCheck check
         if (value != u"yes" && value != u"no")
             throw ProductError(where + name + " must be yes or no, not '" + ToUtf8(value) + "'");
         return;
+    case SettingCheck::Scope:
+        if (!ReadScope(value))
+            throw ProductError(where + "Scope must be machine, user or both, not '" + ToUtf8(value) + "'");
+        return;
     case SettingCheck::EntryKind:
         if (value != u"basic" && value != u"full")
             throw ProductError(where + name + " must be basic or full, not '" + ToUtf8(value) + "'");
@@ -306,6 +310,8 @@ const LanguageSettingRow& LanguageSettingOf(std::optional<Setting> LanguageRow::
     throw std::logic_error("no per-language setting stands in for that setting");
 }
 
+InstallScope ProductFolder::Scope() const { return ReadScope(Value("Scope")).value_or(InstallScope::Machine); }
+
 const LanguageRow& ProductFolder::VersionLanguage() const {
     const LanguageRow* language = FindLanguage(Value("TextMode"));
     return language ? *language : English();
@@ -365,6 +371,9 @@ ProductFolder ReadProductFolder(const fs::path& dir) {
         }
         CheckValue(product.Ini(), setting.Key, setting.Check, found->second.first, found->second.second);
         product.Settings[setting.Key] = found->second.first;
+        // Written as the stubs compare it.
+        if (setting.Check == SettingCheck::Scope)
+            product.Settings[setting.Key] = kScopeNames[static_cast<std::size_t>(*ReadScope(found->second.first))];
         product.Given.insert(setting.Key);
         if (setting.Check == SettingCheck::LicenseFile)
             product.FileBytes[setting.Key] = CheckedLicense(product, setting.Key, found->second.second);

@@ -46,6 +46,8 @@ struct ProductFolder {
     const std::u16string& Value(const std::string& key) const { return Settings.at(key); }
     bool Has(const ArtFile& art) const { return ArtBytes.count(art.FileName) != 0; }
     bool IsGiven(const SettingRow& setting) const { return Given.count(setting.Key) != 0; }
+    // Whom the installer installs for (Scope).
+    InstallScope Scope() const;
     // The language of the version resource: TextMode's, English for auto.
     const LanguageRow& VersionLanguage() const;
     // What Language's wizard and uninstall entry take for a per-language setting: the
@@ -57,8 +59,9 @@ struct ProductFolder {
 // Reads and checks product.ini and art/: every required key present once, no unknown
 // key, Languages known tags, TextMode 0, 2, auto or a carried language's tag, a
 // per-language key only for a listed language without a setting of its own, Freeware a
-// number or True/False, ExeName a bare file name, each required art file present and of
-// its kind, a "@2x" picture twice its 1x picture's size. Raises ProductError.
+// number or True/False, Scope machine, user or both (kept in lower case), ExeName a bare
+// file name, each required art file present and of its kind, a "@2x" picture twice its
+// 1x picture's size. Raises ProductError.
 ProductFolder ReadProductFolder(const std::filesystem::path& dir);
 
 // Makes Mode (as TextMode or --text-mode gives it, Where naming it in errors) the

@@ -86,10 +86,10 @@ ManifestFile File(const InstallerFacts& facts, const std::string& identifier, co
     return {identifier + suffix + ".yaml", head + body + tail};
 }
 
-std::string ReturnCodes() {
+std::string ReturnCodes(InstallScope scope) {
     std::string text = "ExpectedReturnCodes:\n";
     for (const ExitCodeRow& row : kExitCodes)
-        if (row.WingetResponse)  // every code but success's
+        if (row.WingetResponse && (!row.BothScopesOnly || scope == InstallScope::Both))  // every code but success's
             text += "  - InstallerReturnCode: " + std::to_string(row.Code) + "\n" +
                     Line(4, "ReturnResponse", Quoted(row.WingetResponse));
     return text;
@@ -112,25 +112,65 @@ std::string AppsAndFeatures(const InstallerFacts& facts) {
 
 // The installer's one ProductCode: the key of the name the installer takes for a user none
 // of its languages is for (English's where it carries English; winget finds the others
-// among AppsAndFeaturesEntries), which Entries end with.
-std::string Installers(const InstallerFacts& facts, const std::string& url) {
-    return "Installers:\n" + Line(2, "- Architecture", Quoted("x64")) + Line(4, "InstallerUrl", Quoted(url)) +
-           Line(4, "InstallerSha256", Quoted(facts.Sha256)) +
+// among AppsAndFeaturesEntries), which Entries end with. Below an installer, More (its
+// own keys) before it.
+std::string Installer(const InstallerFacts& facts, const std::string& url, const std::string& more = {}) {
+    return Line(2, "- Architecture", Quoted("x64")) + Line(4, "InstallerUrl", Quoted(url)) +
+           Line(4, "InstallerSha256", Quoted(facts.Sha256)) + more +
            Text("ProductCode", facts.Entries.back().DisplayName, 1, 255, 4);
 }
 
+// The switches at Indent, with Custom (a scope's) after the usual ones.
+std::string Switches(int indent, const char16_t* custom = nullptr) {
+    std::string text = std::string(indent, ' ') + "InstallerSwitches:\n";
+    for (const SwitchRow& row : kSwitches)
+        text += Line(indent + 2, row.Key, YamlQuoted(std::u16string(row.Switch) + row.Value));
+    if (custom) text += Line(indent + 2, "Custom", YamlQuoted(custom));
+    return text;
+}
+
+std::string Metadata(const InstallerFacts& facts, bool perUser, int indent) {
+    return std::string(indent, ' ') + "InstallationMetadata:\n" +
+           Text("DefaultInstallLocation", ProposedFolder(facts, perUser), 1, 2048, indent + 2);
+}
+
+// Scope = both: one installer a scope, the same file, each with the switch that chooses
+// it. winget runs the one for all users unelevated; it raises itself.
+struct ScopeEntry {
+    const char* Scope;
+    const char16_t* Switch;
+    bool PerUser;
+    const char* Elevation;  // null: runs as started
+};
+constexpr ScopeEntry kScopeEntries[] = {
+    {"user", kCurrentUserSwitch, true, nullptr},
+    {"machine", kAllUsersSwitch, false, "elevatesSelf"},
+};
+
 std::string InstallerBody(const InstallerFacts& facts, const WingetInputs& inputs) {
-    std::string text =
-        Line(0, "InstallerType", Quoted("exe")) + Line(0, "Scope", Quoted("machine")) + "InstallModes:\n";
+    const bool both = facts.Scope == InstallScope::Both;
+    const bool perUser = facts.Scope == InstallScope::User;
+    std::string text = Line(0, "InstallerType", Quoted("exe"));
+    if (!both) text += Line(0, "Scope", Quoted(perUser ? "user" : "machine"));
+    text += "InstallModes:\n";
     for (const char* mode : kInstallModes) text += "  - " + Quoted(mode) + "\n";
-    text += "InstallerSwitches:\n";
-    for (const SwitchRow& row : kSwitches) text += Line(2, row.Key, YamlQuoted(std::u16string(row.Switch) + row.Value));
-    text += ReturnCodes() + Line(0, "UpgradeBehavior", Quoted(kUpgradeBehavior));
-    if (facts.Elevation) text += Line(0, "ElevationRequirement", Quoted(*facts.Elevation));
+    if (!both) text += Switches(0);
+    text += ReturnCodes(facts.Scope) + Line(0, "UpgradeBehavior", Quoted(kUpgradeBehavior));
+    // As the installer's manifest asks: nothing for Scope = user's invoker's rights, which
+    // installs for whoever runs it, elevated or not (elevationProhibited would make winget
+    // refuse an administrator's run outright).
+    if (!both && facts.Elevation) text += Line(0, "ElevationRequirement", Quoted(*facts.Elevation));
     text += AppsAndFeatures(facts);
-    text += "InstallationMetadata:\n" + Text("DefaultInstallLocation", ProposedFolder(facts), 1, 2048, 2);
+    if (!both) text += Metadata(facts, perUser, 0);
     if (inputs.ReleaseDate) text += Line(0, "ReleaseDate", Quoted(*inputs.ReleaseDate));
-    return text + Installers(facts, inputs.Url);
+    text += "Installers:\n";
+    if (!both) return text + Installer(facts, inputs.Url);
+    for (const ScopeEntry& entry : kScopeEntries) {
+        std::string own = Line(4, "Scope", Quoted(entry.Scope)) + Switches(4, entry.Switch);
+        if (entry.Elevation) own += Line(4, "ElevationRequirement", Quoted(entry.Elevation));
+        text += Installer(facts, inputs.Url, own + Metadata(facts, entry.PerUser, 4));
+    }
+    return text;
 }
 
 // The locale file's texts, each named in errors with the setting it comes from, which is
