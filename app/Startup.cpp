@@ -20,7 +20,10 @@
 #include "ui/Reading.h"
 #include "ui/StartupTrace.h"
 #include "ui/Wide.h"
+#include "install/Installation.h"
 #include "install/SetupLanguage.h"
+#include "install/SetupTarget.h"
+#include "product/ScopeDecision.h"
 #include "wizard/SetupForm.h"
 
 namespace stp {
@@ -34,7 +37,7 @@ TargetWindow ProgramWindow() {
 
 // The wizard and its message loop; Log and Folder (when not empty) go to the wizard.
 // Returns the wizard's outcome.
-int RunWizard(TSetupLog& Log, const std::u16string& Folder) {
+int RunWizard(TSetupLog& Log, const std::u16string& Folder, bool AsksScope) {
     TApplication application;
     application.Initialize();
     TraceStartup("com-and-controls");
@@ -43,6 +46,7 @@ int RunWizard(TSetupLog& Log, const std::u16string& Folder) {
     TForm1& wizard = application.CreateMainForm<TForm1>();
     wizard.SetInstallLog(Log);
     wizard.SetFolderToPropose(Folder);
+    wizard.SetScopeChoice(AsksScope);
     TraceStartup("wizard-first-made");
     SetApplicationWindow(wizard.Handle());
     // The notice is made once the wizard shows: it is needed at the finish at the soonest.
@@ -65,6 +69,42 @@ void Say(const SetupCommandLine& line, const std::u16string& text, const std::u1
     if (line.Mode == SetupMode::Wizard) ShowMessageBoxW(nullptr, text, caption, MB_OK);
 }
 
+InstallScope ProductScope() { return ProductInstallScope(); }
+
+// The wizard asks whom to install for when the product lets it and nothing chose yet.
+bool AsksScope(const SetupCommandLine& line) {
+    return ProductScope() == InstallScope::Both && line.Scope == SetupScope::None;
+}
+
+// Decides whom this run installs for (SetupTarget); true when it must start again with
+// administrator rights, which the command line or an earlier installation asks for.
+bool DecideTarget(const SetupCommandLine& line) {
+    const InstallScope scope = ProductScope();
+    const std::optional<InstallTarget> earlier =
+        scope == InstallScope::Both ? EarlierTarget(ProductDisplayName(*SetupLanguage)) : std::nullopt;
+    const ScopeDecision decision = DecideScope(scope, line.Scope, earlier, HasAdministratorRights());
+    SetupTarget = decision.Target;
+    // The wizard asks itself when nothing on the command line chose.
+    return decision.RelaunchElevated && (line.Mode != SetupMode::Wizard || line.Scope != SetupScope::None);
+}
+
+// The installer started again with administrator rights, for all users, carrying the
+// command line's choices; its exit code, or what the refusal means for this run.
+int RelaunchForAllUsers(const SetupCommandLine& line, TSetupLog& log) {
+    log.Write(u"The install for all users needs administrator rights: starting Setup again with them.");
+    DWORD code = ecFailed;
+    switch (RunSelfElevated(
+        RelaunchArguments(line, InstallTarget::AllUsers, FromUtf8(SetupLanguage->Tag), line.Destination), code)) {
+    case TElevatedRun::Finished: log.Write(u"Setup with administrator rights ended."); return static_cast<int>(code);
+    case TElevatedRun::Refused:
+        log.Write(u"The administrator rights were refused; nothing was written.");
+        return line.Mode == SetupMode::Wizard ? ecCancelled : ecElevationRefused;
+    case TElevatedRun::Failed: break;
+    }
+    log.Write(u"Setup could not be started with administrator rights; nothing was written.");
+    return ecElevationRefused;
+}
+
 // An installer made with Unattended = yes: the same steps with exit codes, a log, and the
 // install without a person.
 int RunDeployableSetup(const SetupCommandLine& line, TSetupLog& log) {
@@ -75,8 +115,11 @@ int RunDeployableSetup(const SetupCommandLine& line, TSetupLog& log) {
         Say(line, texts.BadSwitch + line.BadSwitch, caption);
         return ecBadCommandLine;
     }
+    // Before the lock, which the installer started again takes itself.
+    if (DecideTarget(line)) return RelaunchForAllUsers(line, log);
     const std::u16string english = ProductString(Setting::DisplayNameEnglish);
-    const TPrivateMutex only(ProductMutexName(kSetupMutexPrefix, english));
+    const bool forUser = SetupTarget == InstallTarget::CurrentUser;
+    const TPrivateMutex only(ProductMutexName(kSetupMutexPrefix, english), forUser);
     if (only.MadeBefore() || only.OtherExists(ProductMutexName(kUninstallMutexPrefix, english))) {
         log.Write(u"Another setup or the uninstaller of this product is running.");
         Say(line, FillText(texts.AnotherSetup, {ProductDisplayName(*SetupLanguage), {}, {}, {}}), caption);
@@ -90,7 +133,7 @@ int RunDeployableSetup(const SetupCommandLine& line, TSetupLog& log) {
         Say(line, message.Text, message.Caption);
         return ecProgramRunning;
     }
-    if (line.Mode == SetupMode::Wizard) return RunWizard(log, line.Destination);
+    if (line.Mode == SetupMode::Wizard) return RunWizard(log, line.Destination, AsksScope(line));
     return RunUnattendedInstall(line, log);
 }
 
@@ -116,6 +159,17 @@ int RunSetup() {
         log.Write(u"Exit code " + FromUtf8(std::to_string(code)) + u": " + FromUtf8(ExitCodeOf(code).Meaning));
         return code;
     }
+    // A product for either scope reads whom to install for, its language and its folder
+    // from the command line (as the installer started again for all users gets them).
+    SetupCommandLine line;
+    if (ProductScope() == InstallScope::Both) {
+        line = ParseSetupCommandLine(ArgumentsOf(FromWide(GetCommandLineW())));
+        line.Mode = SetupMode::Wizard;
+        line.LogFile.clear();
+        if (!line.Language.empty()) SpeakLanguage(ConfiguredLanguage(line.Language));
+    }
+    TSetupLog none;
+    if (DecideTarget(line)) return RelaunchForAllUsers(line, none);
     const TargetWindow target = ProgramWindow();
     const std::u16string runningTitle = FindRunningTitle(target);
     if (!runningTitle.empty()) {
@@ -125,9 +179,10 @@ int RunSetup() {
         return ecSuccess;
     }
     TraceStartup("guard");
-    TSetupLog none;
-    RunWizard(none, {});
-    return ecSuccess;
+    const int outcome = RunWizard(none, line.Destination, AsksScope(line));
+    // Started again for all users, the wizard's outcome is that installer's; otherwise
+    // without Unattended = yes the exit code is 0 whatever happened.
+    return ProductScope() == InstallScope::Both ? outcome : ecSuccess;
 }
 
 }  // namespace stp

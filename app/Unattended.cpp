@@ -39,8 +39,7 @@ int RunUnattendedInstall(const SetupCommandLine& Line, TSetupLog& Log) {
     std::unique_ptr<TDestination> destination;
     try {
         // An earlier installation of the product is taken over, so that its upgrade goes on.
-        destination =
-            std::make_unique<TDestination>(TDestination::Open(setupDir, IsEarlierInstallation(name, setupDir)));
+        destination = std::make_unique<TDestination>(OpenDestination(setupDir, IsEarlierInstallation(name, setupDir)));
         if (destination->TakenOver())
             Log.Write(u"Taken over from other accounts: the earlier installation " + setupDir);
     } catch (const ERefusedFolder& error) {

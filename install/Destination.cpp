@@ -69,7 +69,7 @@ EUntrustedFolder::EUntrustedFolder(std::u16string folder, std::u16string account
                      ToUtf8(account) + ")"),
       Folder(std::move(folder)), Account(std::move(account)), IsDestination(isDestination) {}
 
-TDestination TDestination::Open(const std::u16string& SetupDir, bool TakeOver) {
+TDestination TDestination::Open(const std::u16string& SetupDir, bool TakeOver, bool ForOneUser) {
     const std::vector<std::u16string> parts = Components(SetupDir.size() > 3 ? SetupDir.substr(3) : std::u16string());
     // Every user may add to a drive's root, and it is no one's to take over.
     if (parts.empty())
@@ -77,7 +77,7 @@ TDestination TDestination::Open(const std::u16string& SetupDir, bool TakeOver) {
     // A drive that keeps no permissions (FAT) lets every user replace what is installed.
     DWORD flags = 0;
     const std::u16string drive = SetupDir.substr(0, 3);
-    if (GetVolumeInformationW(AsWide(drive), nullptr, 0, nullptr, nullptr, &flags, nullptr, 0) &&
+    if (!ForOneUser && GetVolumeInformationW(AsWide(drive), nullptr, 0, nullptr, nullptr, &flags, nullptr, 0) &&
         !(flags & FILE_PERSISTENT_ACLS))
         throw ERefusedFolder("the drive " + Quoted(drive) + " keeps no permissions: any user could change " +
                              Quoted(SetupDir));
@@ -88,10 +88,12 @@ TDestination TDestination::Open(const std::u16string& SetupDir, bool TakeOver) {
         const bool last = i + 1 == parts.size();
         // Below Program Files a new folder inherits its protection; elsewhere (a drive's
         // root grants every user the right to make folders) it gets its own.
-        const void* security = IsBelowProgramFiles(folder->Path()) ? nullptr : protectedSecurity.get();
+        const void* security = ForOneUser || IsBelowProgramFiles(folder->Path()) ? nullptr : protectedSecurity.get();
         bool created = false;
         std::unique_ptr<THeldFolder> next = Descend(*folder, parts[i], security, created);
-        const std::u16string account = OthersOf(*next, last || created ? TrustRole::Destination : TrustRole::Parent);
+        const std::u16string account =
+            ForOneUser ? std::u16string()
+                       : OthersOf(*next, last || created ? TrustRole::Destination : TrustRole::Parent);
         if (!account.empty()) {
             // One made here by inheritance from a parent that passes on more than it
             // allows itself is protected as any other it makes.
@@ -101,7 +103,7 @@ TDestination TDestination::Open(const std::u16string& SetupDir, bool TakeOver) {
         }
         folder = std::move(next);
     }
-    return TDestination(SetupDir, std::move(folder), TakeOver, takenOver);
+    return TDestination(SetupDir, std::move(folder), TakeOver, takenOver, ForOneUser);
 }
 
 const THeldFolder& TDestination::Subfolder(const std::u16string& Below) {
@@ -113,7 +115,7 @@ const THeldFolder& TDestination::Subfolder(const std::u16string& Below) {
         if (found == subfolders_.end()) {
             bool created = false;
             std::unique_ptr<THeldFolder> held = Descend(*folder, name, nullptr, created);
-            const std::u16string account = OthersOf(*held, TrustRole::Destination);
+            const std::u16string account = forOneUser_ ? std::u16string() : OthersOf(*held, TrustRole::Destination);
             if (!account.empty()) {
                 if (!created && !takeOver_) throw EUntrustedFolder(held->Path(), account, false);
                 ResetToProtected(H(held->Native()), held->Path(), true);
@@ -143,7 +145,7 @@ TFile TDestination::Written(const THeldFolder& Folder, std::u16string_view Name,
     default: throw EFileError("cannot create " + Quoted(path) + ": " + cause);
     }
     // An earlier file keeps its own permissions: another account's rights on it go.
-    if (!created && !UntrustedWriter(H(file->Native()), path, TrustRole::Destination).empty())
+    if (!created && !forOneUser_ && !UntrustedWriter(H(file->Native()), path, TrustRole::Destination).empty())
         ResetToProtected(H(file->Native()), path, false);
     return std::move(*file);
 }

@@ -38,9 +38,12 @@ public:
     // SetupDir: a full path ending with "\" that Windows reads as written. Makes what is
     // missing (outside Program Files with the protected descriptor) and checks what is
     // there. TakeOver: a destination another account may change is given the protected
-    // descriptor instead of refused. Raises EUntrustedFolder, or EFileError when a folder
-    // cannot be made, is a file or is reached through a link.
-    static TDestination Open(const std::u16string& SetupDir, bool TakeOver);
+    // descriptor instead of refused. ForOneUser: an installation of the user's own, made
+    // with the user's rights: folders inherit the user's permissions and are not checked
+    // against other accounts (nothing there runs with more rights than the user's).
+    // Raises EUntrustedFolder, or EFileError when a folder cannot be made, is a file or is
+    // reached through a link.
+    static TDestination Open(const std::u16string& SetupDir, bool TakeOver, bool ForOneUser = false);
 
     TDestination(TDestination&&) noexcept = default;
     TDestination& operator=(TDestination&&) noexcept = default;
@@ -61,8 +64,10 @@ public:
     TFile MakeFresh(std::u16string_view Name);
 
 private:
-    TDestination(std::u16string setupDir, std::unique_ptr<THeldFolder> folder, bool takeOver, bool takenOver)
-        : setupDir_(std::move(setupDir)), folder_(std::move(folder)), takeOver_(takeOver), takenOver_(takenOver) {}
+    TDestination(std::u16string setupDir, std::unique_ptr<THeldFolder> folder, bool takeOver, bool takenOver,
+                 bool forOneUser)
+        : setupDir_(std::move(setupDir)), folder_(std::move(folder)), takeOver_(takeOver), takenOver_(takenOver),
+          forOneUser_(forOneUser) {}
     const THeldFolder& Subfolder(const std::u16string& Below);
     TFile Written(const THeldFolder& Folder, std::u16string_view Name, bool Fresh);
 
@@ -72,6 +77,7 @@ private:
     std::map<std::u16string, std::unique_ptr<THeldFolder>> subfolders_;
     bool takeOver_ = false;
     bool takenOver_ = false;
+    bool forOneUser_ = false;
 };
 
 }  // namespace stp

@@ -23,6 +23,7 @@
 #include "ui/Wide.h"
 #include "install/Destination.h"
 #include "install/InstallSteps.h"
+#include "install/SetupTarget.h"
 #include "pe/ResourceLookup.h"
 #include "sys/FolderSecurity.h"
 
@@ -58,16 +59,19 @@ bool WriteUninstallEntry(const TRegistration& r, TSetupLog& log) {
     entry.EstimatedKB =
         static_cast<std::uint32_t>(std::wcstoul(ToWide(LoadResString(kEstimatedSizeString)).c_str(), nullptr, 10));
     const std::u16string key = UninstallKeyPath(r.DisplayName);
-    bool complete = RegCreateKeyPath(HKEY_LOCAL_MACHINE, key);
-    log.Write(u"Registry key: HKEY_LOCAL_MACHINE\\" + key + (complete ? u"" : u" (could not be made)"));
+    const HKEY root = EntryRoot(SetupTarget);
+    const std::u16string rootName =
+        SetupTarget == InstallTarget::CurrentUser ? u"HKEY_CURRENT_USER\\" : u"HKEY_LOCAL_MACHINE\\";
+    bool complete = RegCreateKeyPath(root, key);
+    log.Write(u"Registry key: " + rootName + key + (complete ? u"" : u" (could not be made)"));
     auto logged = [&](const std::u16string& name, const std::u16string& value, bool written) {
         log.Write(u"Registry value: " + name + u" = " + value + (written ? u"" : u" (could not be written)"));
         complete = complete && written;
     };
     for (const auto& [name, value] : UninstallStrings(entry))
-        logged(name, value, RegWriteStringValue(HKEY_LOCAL_MACHINE, key, name, value));
+        logged(name, value, RegWriteStringValue(root, key, name, value));
     for (const auto& [name, value] : UninstallNumbers(entry))
-        logged(name, Decimal(value), RegWriteDwordValue(HKEY_LOCAL_MACHINE, key, name, value));
+        logged(name, Decimal(value), RegWriteDwordValue(root, key, name, value));
     return complete;
 }
 
@@ -196,18 +200,39 @@ std::u16string ProposedSetupDir(const std::u16string& DisplayName, const std::u1
     if (folder.empty()) folder = FindShortcutFolder(DisplayName, u"Desktop", Quietly);
     // An earlier installation that left a shortcut under the same name is proposed again;
     // without a person to see it, only where no user may have put that shortcut's target.
-    if (!folder.empty() && (!Quietly || IsBelowProgramFiles(folder))) {
+    const bool forUser = SetupTarget == InstallTarget::CurrentUser;
+    const std::u16string programs = forUser ? UserProgramFilesFolder() : ProgramFilesFolder();
+    if (!folder.empty() && (!Quietly || (forUser ? IsBelowFolder(folder, programs) : IsBelowProgramFiles(folder)))) {
         folder.pop_back();
         return folder;
     }
-    return ProgramFilesFolder() + u"\\" + ProductValue(Setting::MakerFolder) + u"\\" + ExeName;
+    return programs + u"\\" + ProductValue(Setting::MakerFolder) + u"\\" + ExeName;
+}
+
+HKEY EntryRoot(InstallTarget Target) {
+    return Target == InstallTarget::CurrentUser ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE;
+}
+
+std::optional<InstallTarget> EarlierTarget(const std::u16string& DisplayName) {
+    for (const InstallTarget target : {InstallTarget::CurrentUser, InstallTarget::AllUsers}) {
+        try {
+            if (!RegReadStringValue(EntryRoot(target), UninstallKeyPath(DisplayName), kUninstallStringValue).empty())
+                return target;
+        } catch (const std::exception&) {
+        }
+    }
+    return std::nullopt;
+}
+
+TDestination OpenDestination(const std::u16string& SetupDir, bool TakeOver) {
+    return TDestination::Open(SetupDir, TakeOver, SetupTarget == InstallTarget::CurrentUser);
 }
 
 bool IsEarlierInstallation(const std::u16string& DisplayName, const std::u16string& SetupDir) {
     std::u16string named;
     try {
         named = UninstallerPathOf(
-            RegReadStringValue(HKEY_LOCAL_MACHINE, UninstallKeyPath(DisplayName), kUninstallStringValue));
+            RegReadStringValue(EntryRoot(SetupTarget), UninstallKeyPath(DisplayName), kUninstallStringValue));
     } catch (const std::exception&) {
         return false;  // an entry that cannot be read names no installation
     }
@@ -227,7 +252,8 @@ void UnpackPayload(TDestination& Destination, const TProgressEvent& Progress, TS
     WritePayload(package);
     const std::vector<std::u16string> written = PackageDestinationFiles(package, std::u16string());
     // Deletions an earlier uninstall left for the restart would hit the files written now.
-    CancelPendingDeletes(setupDir, written);
+    // (Only an administrator's uninstall leaves them; the user's own installation has none.)
+    if (SetupTarget == InstallTarget::AllUsers) CancelPendingDeletes(setupDir, written);
     // What an earlier version installed here, read before its uninstaller is replaced.
     const bool carriesUninstaller = std::any_of(written.begin(), written.end(), [](const std::u16string& path) {
         return EqualsIgnoringAsciiCase(path, kUninstallerName);
@@ -258,12 +284,16 @@ bool RegisterProduct(const TRegistration& Registration, TSetupLog& Log) {
     try {
         const std::u16string program = Registration.SetupDir + ProductString(Setting::ExeName) + u".exe";
         const std::u16string name = Registration.DisplayName;
-        if (Registration.DesktopShortcut && Registration.AllUsersDesktop)
+        const bool forUser = SetupTarget == InstallTarget::CurrentUser;
+        if (Registration.DesktopShortcut && Registration.AllUsersDesktop && !forUser)
             RegisterShortcut(CreateKnownFolderShortcut(FOLDERID_PublicDesktop, program, name), Log);
         else if (Registration.DesktopShortcut)
             RegisterShortcut(UserShortcut(program, name, slDesktop), Log);
         if (Registration.QuickLaunchShortcut) RegisterShortcut(UserShortcut(program, name, slQuickLaunch), Log);
-        if (ProductFlag(Setting::StartMenu)) RegisterShortcut(CreateCommonProgramsShortcut(program, name), Log);
+        if (ProductFlag(Setting::StartMenu))
+            RegisterShortcut(forUser ? CreateKnownFolderShortcut(FOLDERID_Programs, program, name)
+                                     : CreateCommonProgramsShortcut(program, name),
+                             Log);
         return WriteUninstallEntry(Registration, Log);
     } catch (const std::exception& error) {
         Log.Write(u"Registration stopped: " + FromUtf8(error.what()));

@@ -3,10 +3,14 @@
 // written to the install's log (a log of nothing when none was asked for).
 #pragma once
 
+#include <windows.h>
+
+#include <optional>
 #include <string>
 
 #include "package/Extractor.h"
 #include "product/Languages.h"
+#include "product/ScopeDecision.h"
 #include "sys/SetupLog.h"
 
 namespace stp {
@@ -16,16 +20,27 @@ namespace stp {
 bool IsAcceptedSetupDir(const std::u16string& FolderText, const std::u16string& DriveLetters);
 
 // The folder the wizard proposes (without a trailing backslash): the folder of an earlier
-// installation's shortcut named DisplayName, else Program Files (as the system names it)
-// \maker folder\ExeName. Quietly (nobody sees the folder before it is used): a shortcut
-// whose target has moved is looked into without a window, and only a shortcut's folder
-// below Program Files is proposed.
+// installation's shortcut named DisplayName, else Program Files (as the system names it;
+// for the user alone, the user's programs folder) \maker folder\ExeName. Quietly (nobody
+// sees the folder before it is used): a shortcut whose target has moved is looked into
+// without a window, and only a shortcut's folder below that folder is proposed.
 std::u16string ProposedSetupDir(const std::u16string& DisplayName, const std::u16string& ExeName, bool Quietly = false);
 
 // True when the uninstall entry of the product DisplayName names SetupDir (ending with a
 // backslash) as its installation: an earlier installation, whose folder the installer
 // takes over without asking.
 bool IsEarlierInstallation(const std::u16string& DisplayName, const std::u16string& SetupDir);
+
+// The registry root of the uninstall entries of Target's installations.
+HKEY EntryRoot(InstallTarget Target);
+
+// Whom the product's earlier installation (its uninstall entry named DisplayName) is for:
+// the user's own first, then the machine's; none without one.
+std::optional<InstallTarget> EarlierTarget(const std::u16string& DisplayName);
+
+// Opens the destination for SetupTarget's installation (TDestination::Open).
+class TDestination;
+TDestination OpenDestination(const std::u16string& SetupDir, bool TakeOver);
 
 // Writes Setup.stp anew into the held destination, unpacks it there and deletes it.
 // Raises on failure, naming the file and the cause; files written before it stay, as

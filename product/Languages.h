@@ -28,6 +28,10 @@ struct LanguageTexts {
     const char16_t* Installing;    // the passive window's line, {D} the display name
     const char16_t* TakeOverFolder;
     const char16_t* UntrustedFolder;  // both {D} the folder
+    // The folder page's choice of a product for either scope: for all users, or for the
+    // user alone.
+    const char16_t* ForAllUsers;
+    const char16_t* ForMeOnly;
     // The built-in agreement, line by line; null: the English one.
     const AgreementLine* Agreement = nullptr;
     std::size_t AgreementSize = 0;

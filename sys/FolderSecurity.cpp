@@ -124,6 +124,28 @@ std::u16string ProgramFilesFolder() {
     return folder;
 }
 
+std::u16string UserProgramFilesFolder() {
+    std::u16string folder = KnownFolderPath(FOLDERID_UserProgramFiles);
+    if (folder.empty()) {
+        folder = KnownFolderPath(FOLDERID_LocalAppData);
+        if (folder.empty()) return {};
+        while (folder.size() > 3 && folder.back() == u'\\') folder.pop_back();
+        folder += u"\\Programs";
+    }
+    while (folder.size() > 3 && folder.back() == u'\\') folder.pop_back();
+    return folder;
+}
+
+bool IsBelowFolder(const std::u16string& Path, const std::u16string& Folder) {
+    if (Folder.empty()) return false;
+    const std::u16string path = Path.empty() || Path.back() == u'\\' ? Path : Path + u'\\';
+    const std::u16string below = Folder.back() == u'\\' ? Folder : Folder + u'\\';
+    return path.size() >= below.size() &&
+           CompareStringOrdinal(reinterpret_cast<const wchar_t*>(path.data()), static_cast<int>(below.size()),
+                                reinterpret_cast<const wchar_t*>(below.data()), static_cast<int>(below.size()),
+                                TRUE) == CSTR_EQUAL;
+}
+
 bool IsBelowProgramFiles(const std::u16string& Path) {
     const std::u16string path = Path.empty() || Path.back() == u'\\' ? Path : Path + u'\\';
     for (const KNOWNFOLDERID& id : {FOLDERID_ProgramFiles, FOLDERID_ProgramFilesX86}) {

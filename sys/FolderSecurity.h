@@ -44,4 +44,11 @@ bool IsBelowProgramFiles(const std::u16string& Path);
 // backslash; empty when the system gives none.
 std::u16string ProgramFilesFolder();
 
+// The user's own programs folder (%LOCALAPPDATA%\Programs), without a trailing backslash:
+// the known folder, or, where the system does not know it (Wine), as Windows defines it.
+std::u16string UserProgramFilesFolder();
+
+// Whether Path lies in Folder or below it (letter case aside).
+bool IsBelowFolder(const std::u16string& Path, const std::u16string& Folder);
+
 }  // namespace stp

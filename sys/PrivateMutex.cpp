@@ -3,6 +3,7 @@
 #include <sddl.h>
 
 #include <memory>
+#include <vector>
 
 #include "datatable/Errors.h"
 #include "datatable/Text.h"
@@ -116,10 +117,37 @@ std::u16string ObjectName(const std::u16string& name) {
     return FromWide(kAlias) + u"\\" + bare;
 }
 
+// The user's SID as text; empty when it cannot be read.
+std::u16string UserSidText() {
+    HANDLE raw = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &raw)) return {};
+    const UniqueHandle token(raw);
+    DWORD size = 0;
+    GetTokenInformation(token.get(), TokenUser, nullptr, 0, &size);
+    std::vector<BYTE> user(size);
+    LPWSTR text = nullptr;
+    if (size == 0 || !GetTokenInformation(token.get(), TokenUser, user.data(), size, &size) ||
+        !ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(user.data())->User.Sid, &text))
+        return {};
+    std::u16string sid = FromWide(text);
+    LocalFree(text);
+    return sid;
+}
+
 }  // namespace
 
-TPrivateMutex::TPrivateMutex(const std::u16string& Name) {
-    mutex_.reset(CreateMutexW(nullptr, FALSE, AsWide(ObjectName(Name))));
+std::u16string TPrivateMutex::ObjectNameOf(const std::u16string& Name) const {
+    if (!forOneUser_) return ObjectName(Name);
+    const std::u16string_view global = kGlobalPrefix;
+    const std::u16string bare = Name.compare(0, global.size(), global) == 0 ? Name.substr(global.size()) : Name;
+    std::u16string name = u"Local\\" + bare + u"-" + UserSidText();
+    for (std::size_t i = 6; i < name.size(); ++i)
+        if (name[i] == u'\\') name[i] = u'/';
+    return name;
+}
+
+TPrivateMutex::TPrivateMutex(const std::u16string& Name, bool ForOneUser) : forOneUser_(ForOneUser) {
+    mutex_.reset(CreateMutexW(nullptr, FALSE, AsWide(ObjectNameOf(Name))));
     const DWORD error = GetLastError();
     // Made by a process this one may not share it with: as good as another one running.
     if (!mutex_ && error != ERROR_ACCESS_DENIED) throw Failed("the mutex " + ToUtf8(Name) + " cannot be made", error);
@@ -127,7 +155,7 @@ TPrivateMutex::TPrivateMutex(const std::u16string& Name) {
 }
 
 bool TPrivateMutex::OtherExists(const std::u16string& Other) const {
-    const UniqueHandle found(OpenMutexW(SYNCHRONIZE, FALSE, AsWide(ObjectName(Other))));
+    const UniqueHandle found(OpenMutexW(SYNCHRONIZE, FALSE, AsWide(ObjectNameOf(Other))));
     return found || GetLastError() == ERROR_ACCESS_DENIED;
 }
 

@@ -17,7 +17,9 @@ public:
     // Where the system has no private namespaces (before Vista) it is made under Name
     // itself. Raises Error naming Name and the cause when the namespace can be neither made
     // nor opened (a process that is not elevated) or the mutex cannot be made.
-    explicit TPrivateMutex(const std::u16string& Name);
+    // ForOneUser: the lock of one user's own installations, which runs without
+    // administrator rights: in the user's session, named after the user's SID too.
+    explicit TPrivateMutex(const std::u16string& Name, bool ForOneUser = false);
 
     // Whether another process had made it before this one.
     bool MadeBefore() const noexcept { return madeBefore_; }
@@ -27,8 +29,11 @@ public:
     bool OtherExists(const std::u16string& Other) const;
 
 private:
+    std::u16string ObjectNameOf(const std::u16string& Name) const;
+
     UniqueHandle mutex_;
     bool madeBefore_ = false;
+    bool forOneUser_ = false;
 };
 
 }  // namespace stp

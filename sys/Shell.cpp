@@ -91,6 +91,38 @@ bool IsElevated() {
     return IsThisProcessElevated().value_or(true);
 }
 
+namespace {
+
+constexpr wchar_t kUnelevatedForTests[] = L"STP_TEST_UNELEVATED";
+
+}  // namespace
+
+bool HasAdministratorRights() {
+    wchar_t value[4] = {};
+    if (GetEnvironmentVariableW(kUnelevatedForTests, value, 4) == 1 && value[0] == L'1') return false;
+    return IsThisProcessElevated().value_or(false);
+}
+
+TElevatedRun RunSelfElevated(const std::u16string& Parameters, DWORD& ExitCode) {
+    std::wstring self(32768, L'\0');
+    self.resize(GetModuleFileNameW(nullptr, self.data(), static_cast<DWORD>(self.size())));
+    const std::wstring parameters = AsWide(Parameters);
+    SetEnvironmentVariableW(kUnelevatedForTests, nullptr);
+    SHELLEXECUTEINFOW info{};
+    info.cbSize = sizeof info;
+    info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_NOASYNC | SEE_MASK_FLAG_NO_UI;
+    info.lpVerb = L"runas";
+    info.lpFile = self.c_str();
+    info.lpParameters = parameters.c_str();
+    info.nShow = SW_SHOWNORMAL;
+    if (!ShellExecuteExW(&info) || !info.hProcess)
+        return GetLastError() == ERROR_CANCELLED ? TElevatedRun::Refused : TElevatedRun::Failed;
+    const UniqueHandle process(info.hProcess);
+    WaitForSingleObject(process.get(), INFINITE);
+    if (!GetExitCodeProcess(process.get(), &ExitCode)) return TElevatedRun::Failed;
+    return TElevatedRun::Finished;
+}
+
 HANDLE RunProgramAsDesktopUser(const std::u16string& FileName) {
     DWORD shellId = 0;
     HWND shell = GetShellWindow();

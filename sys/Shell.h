@@ -20,6 +20,20 @@ HANDLE RunProgram(const std::u16string& FileName, const std::u16string& Paramete
 // cannot be read.
 bool IsElevated();
 
+// Whether this process has an administrator's full rights, for deciding whether to ask for
+// them: unreadable counts as not (asking once too often is harmless). The environment
+// variable STP_TEST_UNELEVATED=1 makes it say not, so that the tests see under Wine (which
+// runs every program elevated) what a standard user's run does; the program it starts
+// elevated does not inherit it.
+bool HasAdministratorRights();
+
+// How a start with administrator rights (the "runas" verb) went.
+enum class TElevatedRun : unsigned char { Finished, Refused, Failed };
+// Starts this program's own file again with administrator rights and Parameters, waits
+// for it and gives its exit code: Refused when the user or the system refused the
+// elevation, Failed when it could not start otherwise.
+TElevatedRun RunSelfElevated(const std::u16string& Parameters, DWORD& ExitCode);
+
 // Starts FileName, without parameters, as a child of the shell's own process, so that it
 // runs with the desktop user's rights rather than this process's. The new process's
 // handle, which the caller closes; null when there is no shell or it cannot be started.

@@ -8,6 +8,7 @@
 #include "ui/Bevel.h"
 #include "ui/Button.h"
 #include "ui/CheckBox.h"
+#include "ui/RadioButton.h"
 #include "ui/Dpi.h"
 #include "ui/Edit.h"
 #include "ui/GroupBox.h"
@@ -45,12 +46,13 @@ ComponentLayout FormAsComponent(const FormLayout& layout) {
     return c;
 }
 
-std::unique_ptr<TComponent> MakeComponent(TWinContainer* parent, const ComponentLayout& l) {
+std::unique_ptr<TComponent> MakeComponent(TWinContainer* parent, const ComponentLayout& l, bool startsGroup) {
     switch (l.Kind) {
     case TComponentKind::Panel: return std::make_unique<TPanel>(parent, l);
     case TComponentKind::Label: return std::make_unique<TLabel>(parent, l);
     case TComponentKind::Button: return std::make_unique<TButton>(parent, l);
     case TComponentKind::CheckBox: return std::make_unique<TCheckBox>(parent, l);
+    case TComponentKind::RadioButton: return std::make_unique<TRadioButton>(parent, l, startsGroup);
     case TComponentKind::Edit: return std::make_unique<TEdit>(parent, l);
     case TComponentKind::Memo: return std::make_unique<TMemo>(parent, l);
     case TComponentKind::GroupBox: return std::make_unique<TGroupBox>(parent, l);
@@ -146,7 +148,8 @@ void TForm::MakeComponents(const std::vector<bool>& deferred, bool Deferred) {
             if (!parent) throw std::logic_error("No container " + l.Parent + " for " + l.Name + ".");
         }
         if (FindComponent(l.Name)) throw std::logic_error("Two components named " + l.Name + ".");
-        std::unique_ptr<TComponent> component = MakeComponent(parent, l);
+        const bool startsGroup = i == 0 || layout_.Components[i - 1].Kind != TComponentKind::RadioButton;
+        std::unique_ptr<TComponent> component = MakeComponent(parent, l, startsGroup);
         if (auto* control = dynamic_cast<TControl*>(component.get())) control->CreateHandle();
         byName_.emplace(l.Name, component.get());
         components_.push_back(std::move(component));

@@ -19,6 +19,7 @@ enum class TComponentKind {
     Label,
     Button,
     CheckBox,
+    RadioButton,  // a group begins at each one whose predecessor in the layout is no radio button
     Edit,
     Memo,
     GroupBox,

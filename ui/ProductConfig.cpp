@@ -19,6 +19,8 @@ std::u16string ProductValue(Setting Id) {
     return value.empty() ? std::u16string(SettingOf(Id).Default) : value;
 }
 
+InstallScope ProductInstallScope() { return ReadScope(ProductValue(Setting::Scope)).value_or(InstallScope::Machine); }
+
 bool ProductFlag(Setting Id) { return EqualsIgnoringAsciiCase(ProductValue(Id), u"yes"); }
 
 std::vector<const LanguageRow*> CarriedLanguages() {

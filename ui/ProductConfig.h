@@ -28,6 +28,9 @@ std::u16string ProductDisplayName(const LanguageRow& Language);
 std::u16string ProductPublisher(const LanguageRow& Language);
 std::u16string ProductAgreement(const LanguageRow& Language);
 
+// Whom the product installs for (its Scope; machine without it).
+InstallScope ProductInstallScope();
+
 // A yes/no setting's value.
 bool ProductFlag(Setting Id);
 

@@ -29,6 +29,8 @@
 #include "uninst/UninstTexts.h"
 #include "ui/ProductConfig.h"
 #include "ui/Reading.h"
+#include "sys/FolderSecurity.h"
+#include "sys/Shell.h"
 
 namespace stp {
 
@@ -68,15 +70,26 @@ private:
 class Uninstaller {
 public:
     explicit Uninstaller(bool silent)
-        : silent_(silent), self_(OwnPath()), destination_(FolderOf(self_)), language_(InstalledLanguage(self_)),
-          displayName_(ProductDisplayName(language_)), texts_(MakeUninstTexts(language_, displayName_)) {
+        : silent_(silent), self_(OwnPath()), destination_(FolderOf(self_)), found_(FindInstallation(self_)),
+          language_(*found_.Language), displayName_(ProductDisplayName(language_)),
+          texts_(MakeUninstTexts(language_, displayName_)) {
         SetReadingRightToLeft(language_.Direction == TextDirection::RightToLeft);
     }
 
     int Run() {
+        // An installation for all users of a product for either scope: this uninstaller
+        // runs without administrator rights, and starts itself again with them.
+        if (ProductScope() == InstallScope::Both && found_.Root == HKEY_LOCAL_MACHINE && !HasAdministratorRights()) {
+            DWORD code = ueFailed;
+            switch (RunSelfElevated(silent_ ? u"/S" : u"", code)) {
+            case TElevatedRun::Finished: return static_cast<int>(code);
+            case TElevatedRun::Refused: return silent_ ? ueElevationRefused : ueCancelled;
+            case TElevatedRun::Failed: return ueElevationRefused;
+            }
+        }
         // One uninstall of the product at a time, held until this process ends, and none
         // while its installer runs.
-        const TPrivateMutex only(MutexName(kUninstallMutexPrefix));
+        const TPrivateMutex only(MutexName(kUninstallMutexPrefix), found_.Root == HKEY_CURRENT_USER);
         if (only.MadeBefore() || only.OtherExists(MutexName(kSetupMutexPrefix))) {
             Tell(texts_.AnotherRuns, MB_ICONEXCLAMATION);
             return ueAnotherRuns;
@@ -184,14 +197,21 @@ private:
     }
 
     std::u16string EntryKey() const { return UninstallKeyPath(displayName_); }
+    std::u16string RootName() const {
+        return found_.Root == HKEY_CURRENT_USER ? u"HKEY_CURRENT_USER\\" : u"HKEY_LOCAL_MACHINE\\";
+    }
 
     // The entry of this product names this very file.
-    bool IsRegisteredHere() const { return NamesUninstaller(EntryKey(), self_); }
+    bool IsRegisteredHere() const { return NamesUninstaller(found_.Root, EntryKey(), self_); }
 
-    static bool NamesUninstaller(const std::u16string& key, const std::u16string& self) {
+    static InstallScope ProductScope() {
+        return ReadScope(ProductValue(Setting::Scope)).value_or(InstallScope::Machine);
+    }
+
+    static bool NamesUninstaller(HKEY root, const std::u16string& key, const std::u16string& self) {
         std::u16string command;
         try {
-            command = RegReadStringValue(HKEY_LOCAL_MACHINE, key, kUninstallStringValue);
+            command = RegReadStringValue(root, key, kUninstallStringValue);
         } catch (const std::exception&) {
             return false;
         }
@@ -199,25 +219,34 @@ private:
         return !command.empty() && SamePath(FullPath(command), FullPath(self));
     }
 
-    // The language the installation was made in: the one whose entry names this
-    // uninstaller, the configured one first (so a product that has always found its
-    // entry finds it as before), its recorded Language value telling apart languages of
+    // The installation this uninstaller belongs to: the machine's (the user's own too for a
+    // product that may install so) and the language it was made in, the one whose entry
+    // names this uninstaller, the configured one first (so a product that has always found
+    // its entry finds it as before), its recorded Language value telling apart languages of
     // one display name; else the configured one, by the user's language.
-    static const LanguageRow& InstalledLanguage(const std::u16string& self) {
+    struct Installation {
+        HKEY Root;
+        const LanguageRow* Language;
+    };
+    static Installation FindInstallation(const std::u16string& self) {
         const LanguageRow& configured = ConfiguredLanguage();
         std::vector<const LanguageRow*> candidates{&configured};
         for (const LanguageRow* row : CarriedLanguages())
             if (row != &configured) candidates.push_back(row);
-        for (const LanguageRow* row : candidates) {
-            const std::u16string name = ProductDisplayName(*row);
-            const std::u16string key = UninstallKeyPath(name);
-            if (!NamesUninstaller(key, self)) continue;
-            if (const auto recorded = RegReadDwordValue(HKEY_LOCAL_MACHINE, key, kLanguageValue))
-                for (const LanguageRow* other : candidates)
-                    if (other->ResourceLanguage == *recorded && ProductDisplayName(*other) == name) return *other;
-            return *row;
-        }
-        return configured;
+        std::vector<HKEY> roots{HKEY_LOCAL_MACHINE};
+        if (ProductScope() != InstallScope::Machine) roots.push_back(HKEY_CURRENT_USER);
+        for (const HKEY root : roots)
+            for (const LanguageRow* row : candidates) {
+                const std::u16string name = ProductDisplayName(*row);
+                const std::u16string key = UninstallKeyPath(name);
+                if (!NamesUninstaller(root, key, self)) continue;
+                if (const auto recorded = RegReadDwordValue(root, key, kLanguageValue))
+                    for (const LanguageRow* other : candidates)
+                        if (other->ResourceLanguage == *recorded && ProductDisplayName(*other) == name)
+                            return {root, other};
+                return {root, row};
+            }
+        return {ProductScope() == InstallScope::User ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE, &configured};
     }
 
     static std::u16string FullPath(const std::u16string& path) {
@@ -242,21 +271,26 @@ private:
     // Nothing is left claiming to be installed: a failure here is the uninstall's
     // failure; an entry already gone is not.
     void RemoveUninstallEntry() {
-        if (RegDeleteKeyTree(HKEY_LOCAL_MACHINE, EntryKey())) return;
+        if (RegDeleteKeyTree(found_.Root, EntryKey())) return;
         HKEY key = nullptr;
-        if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, ToWide(EntryKey()).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return;
+        if (RegOpenKeyExW(found_.Root, ToWide(EntryKey()).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return;
         RegCloseKey(key);
-        items_.push_back({u"HKEY_LOCAL_MACHINE\\" + EntryKey(), TRemovalOutcome::Failed, "the key cannot be removed"});
+        items_.push_back({RootName() + EntryKey(), TRemovalOutcome::Failed, "the key cannot be removed"});
     }
 
     // The maker's folder above the destination when it is the one the installer proposes;
     // a folder of another name or place may be the user's own.
     std::unique_ptr<THeldFolder> ProposedMakerFolder() const {
-        std::vector<wchar_t> programs(32768);
-        const DWORD n = GetEnvironmentVariableW(L"PROGRAMFILES", programs.data(), 32768);
-        if (n == 0 || n >= 32768) return nullptr;
-        const std::u16string proposed =
-            FromWide(std::wstring(programs.data(), n)) + u"\\" + ProductValue(Setting::MakerFolder) + u"\\";
+        std::u16string programs;
+        if (found_.Root == HKEY_CURRENT_USER) {
+            programs = UserProgramFilesFolder();
+        } else {
+            std::vector<wchar_t> variable(32768);
+            const DWORD n = GetEnvironmentVariableW(L"PROGRAMFILES", variable.data(), 32768);
+            if (n > 0 && n < 32768) programs = FromWide(std::wstring(variable.data(), n));
+        }
+        if (programs.empty()) return nullptr;
+        const std::u16string proposed = programs + u"\\" + ProductValue(Setting::MakerFolder) + u"\\";
         if (!SamePath(FullPath(ParentOf(destination_)), FullPath(proposed))) return nullptr;
         try {
             return std::make_unique<THeldFolder>(THeldFolder::OpenRoot(proposed));
@@ -268,6 +302,7 @@ private:
     bool silent_;
     std::u16string self_;
     std::u16string destination_;
+    Installation found_;
     const LanguageRow& language_;
     std::u16string displayName_;
     UninstTexts texts_;

@@ -40,6 +40,8 @@
 #include "install/Destination.h"
 #include "install/Installation.h"
 #include "install/SetupLanguage.h"
+#include "install/SetupTarget.h"
+#include "product/ScopeDecision.h"
 #include "wizard/WizardTexts.h"
 
 namespace stp {
@@ -63,13 +65,14 @@ void SetFontNameAndSize(TControl& control, const std::u16string& name, int point
 
 }  // namespace
 
-TForm1::TForm1() : TForm(Form1Layout()) {}
+TForm1::TForm1() : TForm(ProductInstallScope() == InstallScope::Both ? Form1WithScopeChoiceLayout() : Form1Layout()) {}
 
 TNotifyEvent TForm1::FindNotifyHandler(const std::string& Name) {
     static const std::pair<const char*, void (TForm1::*)()> handlers[] = {
         {"FormCreate", &TForm1::FormCreate},         {"btnNextClick", &TForm1::btnNextClick},
         {"btnPrevClick", &TForm1::btnPrevClick},     {"btnCloseClick", &TForm1::btnCloseClick},
         {"btnBrowseClick", &TForm1::btnBrowseClick}, {"editSetupDirChange", &TForm1::editSetupDirChange},
+        {"rbScopeClick", &TForm1::rbScopeClick},
     };
     for (const auto& [name, method] : handlers)
         if (Name == name) return [this, method = method] { (this->*method)(); };
@@ -249,8 +252,50 @@ void TForm1::SizeWindow() { SetScaledOuterSize(503, WindowsMajorVersion() >= 6 ?
 void TForm1::PrepareFolderPage() {
     // The letters come first: setting the folder text below runs the change rule.
     FDriveLetters = GetDriveLetters();
-    Component<TEdit>("editSetupDir")
-        .SetText(folderToPropose_.empty() ? ProposedSetupDir(FDisplayName, FExeName) : folderToPropose_);
+    proposedFolder_ = folderToPropose_.empty() ? ProposedSetupDir(FDisplayName, FExeName) : folderToPropose_;
+    Component<TEdit>("editSetupDir").SetText(proposedFolder_);
+    if (!FindComponent("rbAllUsers")) return;
+    auto& allUsers = Component<TCheckBox>("rbAllUsers");
+    auto& meOnly = Component<TCheckBox>("rbMeOnly");
+    allUsers.SetVisible(asksScope_);
+    meOnly.SetVisible(asksScope_);
+    if (!asksScope_) return;
+    allUsers.SetText(SetupLanguage->Texts->ForAllUsers);
+    meOnly.SetText(SetupLanguage->Texts->ForMeOnly);
+    allUsers.SetChecked(SetupTarget == InstallTarget::AllUsers);
+    meOnly.SetChecked(SetupTarget == InstallTarget::CurrentUser);
+}
+
+void TForm1::rbScopeClick() {
+    SetupTarget = Component<TCheckBox>("rbAllUsers").Checked() ? InstallTarget::AllUsers : InstallTarget::CurrentUser;
+    // The folder follows the choice unless the user typed or picked another.
+    auto& folder = Component<TEdit>("editSetupDir");
+    if (folder.Text() != proposedFolder_) return;
+    proposedFolder_ = ProposedSetupDir(FDisplayName, FExeName);
+    folder.SetText(proposedFolder_);
+}
+
+// For all users without administrator rights: the installer again, with them, the choice,
+// the language and the folder on its command line; this wizard goes once it has ended. A
+// refused elevation keeps this wizard on its page.
+bool TForm1::RelaunchedForAllUsers() {
+    if (!asksScope_ || !FindComponent("rbAllUsers") || SetupTarget != InstallTarget::AllUsers ||
+        HasAdministratorRights())
+        return false;
+    const std::u16string folder = NormaliseSetupDir(Component<TEdit>("editSetupDir").Text());
+    log_->Write(u"The install for all users needs administrator rights: starting Setup again with them.");
+    Hide();
+    DWORD code = ecFailed;
+    const TElevatedRun run = RunSelfElevated(
+        RelaunchArguments(SetupCommandLine{}, InstallTarget::AllUsers, FromUtf8(SetupLanguage->Tag), folder), code);
+    if (run != TElevatedRun::Finished) {
+        log_->Write(u"The administrator rights were refused, or Setup could not be started with them.");
+        Show();
+        return true;
+    }
+    relaunchedCode_ = static_cast<int>(code);
+    Close();
+    return true;
 }
 
 void TForm1::ApplicationEvents1Idle(bool&) {
@@ -279,6 +324,7 @@ void TForm1::btnNextClick() {
         return;
     }
     if (caption == FCaptionInstall) {
+        if (RelaunchedForAllUsers()) return;
         if (InstallFiles()) CompleteInstall();
         return;
     }
@@ -379,7 +425,7 @@ std::unique_ptr<TDestination> TForm1::OpenDestination() {
     try {
         try {
             return std::make_unique<TDestination>(
-                TDestination::Open(FSetupDir, IsEarlierInstallation(FDisplayName, FSetupDir)));
+                stp::OpenDestination(FSetupDir, IsEarlierInstallation(FDisplayName, FSetupDir)));
         } catch (const EUntrustedFolder& error) {
             const std::u16string folder = FillText(
                 error.IsDestination ? SetupLanguage->Texts->TakeOverFolder : SetupLanguage->Texts->UntrustedFolder,
@@ -390,7 +436,7 @@ std::unique_ptr<TDestination> TForm1::OpenDestination() {
                                              MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES)
                 return nullptr;
             log_->Write(u"Taken over, as the user agreed: " + error.Folder);
-            return std::make_unique<TDestination>(TDestination::Open(FSetupDir, true));
+            return std::make_unique<TDestination>(stp::OpenDestination(FSetupDir, true));
         }
     } catch (const EFileError& error) {
         return refused(error, FMsgFolderFailed);
@@ -414,6 +460,7 @@ TRegistration TForm1::Registration() {
 }
 
 int TForm1::Outcome() const noexcept {
+    if (relaunchedCode_) return *relaunchedCode_;
     if (installed_) return ecSuccess;
     return installFailed_ ? ecFailed : ecCancelled;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -44,6 +45,11 @@ public:
     void SetInstallLog(TSetupLog& Log) noexcept { log_ = &Log; }
     // The folder the folder page proposes instead of its own choice (the installer's /D=).
     void SetFolderToPropose(const std::u16string& Folder) { folderToPropose_ = Folder; }
+    // A product for either scope, started without the choice on its command line: the
+    // folder page asks whom to install for (SetupTarget), and Install starts the installer
+    // again with administrator rights for all users when this one has none.
+    void SetScopeChoice(bool Asks) noexcept { asksScope_ = Asks; }
+    void rbScopeClick();
     // The exit code the wizard's run ends with (product/ExitCodes.h): installed, cancelled,
     // or closed after an install that failed.
     int Outcome() const noexcept;
@@ -134,6 +140,10 @@ private:
     bool installed_ = false;
     bool installing_ = false;
     bool installFailed_ = false;
+    bool asksScope_ = false;
+    std::u16string proposedFolder_;      // as last proposed, to follow the scope while it is untouched
+    std::optional<int> relaunchedCode_;  // the exit code of the installer started again for all users
+    bool RelaunchedForAllUsers();
 };
 
 }  // namespace stp

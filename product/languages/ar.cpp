@@ -69,6 +69,8 @@ extern const LanguageTexts kArabicTexts = {
     .UntrustedFolder =
         u"يمكن لمستخدمين من غير المسؤولين تغيير المجلد «{D}»، لذا قد يتم استبدال البرامج المثبتة فيه. الرجاء "
         u"اختيار مجلد آخر.",
+    .ForAllUsers = u"تثبيت ل&جميع المستخدمين (يتطلب امتيازات المسؤول)",
+    .ForMeOnly = u"تثبيت لي &فقط",
 };
 
 }  // namespace stp

@@ -78,6 +78,8 @@ extern const LanguageTexts kGermanTexts = {
     .UntrustedFolder =
         u"Nicht nur Administratoren, sondern auch andere Benutzer können den Ordner „{D}“ ändern; die dort "
         u"installierten Programme könnten also ersetzt werden. Bitte wählen Sie einen anderen Ordner.",
+    .ForAllUsers = u"Für &alle Benutzer installieren (erfordert Administratorrechte)",
+    .ForMeOnly = u"Nur für &mich installieren",
 };
 
 }  // namespace stp

@@ -109,6 +109,8 @@ extern const LanguageTexts kEnglishTexts = {
     .UntrustedFolder =
         u"Users other than administrators can change the folder \"{D}\", so the programs installed there could be "
         u"replaced. Please choose another folder.",
+    .ForAllUsers = u"Install for &all users (needs administrator rights)",
+    .ForMeOnly = u"Install only for &me",
     .Agreement = kEnglishAgreement,
     .AgreementSize = std::size(kEnglishAgreement),
 };

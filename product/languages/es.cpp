@@ -77,6 +77,8 @@ extern const LanguageTexts kSpanishTexts = {
     .UntrustedFolder =
         u"Otros usuarios, además de los administradores, pueden modificar la carpeta \"{D}\", por lo que los "
         u"programas instalados en ella podrían reemplazarse. Elija otra carpeta.",
+    .ForAllUsers = u"Instalar para &todos los usuarios (requiere privilegios de administrador)",
+    .ForMeOnly = u"Instalar solo para &mí",
 };
 
 }  // namespace stp

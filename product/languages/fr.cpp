@@ -82,6 +82,8 @@ extern const LanguageTexts kFrenchTexts = {
     .UntrustedFolder =
         u"Des utilisateurs autres que les administrateurs peuvent modifier le dossier «\u00a0{D}\u00a0»\u00a0; les "
         u"programmes qui y sont installés pourraient donc être remplacés. Veuillez choisir un autre dossier.",
+    .ForAllUsers = u"Installer pour &tous les utilisateurs (droits d’administrateur requis)",
+    .ForMeOnly = u"Installer uniquement pour &moi",
 };
 
 }  // namespace stp

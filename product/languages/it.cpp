@@ -79,6 +79,8 @@ extern const LanguageTexts kItalianTexts = {
     .UntrustedFolder =
         u"Anche utenti diversi dagli amministratori possono modificare la cartella \"{D}\", quindi i programmi "
         u"installati al suo interno potrebbero essere sostituiti. Scegliere un'altra cartella.",
+    .ForAllUsers = u"Installa per &tutti gli utenti (richiede i privilegi di amministratore)",
+    .ForMeOnly = u"Installa solo per &me",
 };
 
 }  // namespace stp

@@ -72,6 +72,8 @@ extern const LanguageTexts kJapaneseTexts = {
     .UntrustedFolder =
         u"フォルダー「{D}」は管理者以外のユーザーも変更できるため、そこにインストールされたプログラムが"
         u"置き換えられるおそれがあります。別のフォルダーを選択してください。",
+    .ForAllUsers = u"すべてのユーザーにインストール (管理者権限が必要)(&A)",
+    .ForMeOnly = u"現在のユーザーのみにインストール(&M)",
 };
 
 }  // namespace stp

@@ -69,6 +69,8 @@ extern const LanguageTexts kKoreanTexts = {
     .UntrustedFolder =
         u"관리자가 아닌 사용자도 '{D}' 폴더를 변경할 수 있으므로 이 폴더에 설치된 프로그램이 교체될 수 "
         u"있습니다. 다른 폴더를 선택하십시오.",
+    .ForAllUsers = u"모든 사용자용으로 설치(관리자 권한 필요)(&A)",
+    .ForMeOnly = u"현재 사용자용으로만 설치(&M)",
 };
 
 }  // namespace stp

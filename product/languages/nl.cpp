@@ -76,6 +76,8 @@ extern const LanguageTexts kDutchTexts = {
     .UntrustedFolder =
         u"Ook andere gebruikers dan beheerders kunnen de map “{D}” wijzigen, waardoor de programma’s die daarin "
         u"zijn geïnstalleerd, kunnen worden vervangen. Kies een andere map.",
+    .ForAllUsers = u"Installeren voor &alle gebruikers (vereist beheerdersrechten)",
+    .ForMeOnly = u"Alleen voor &mij installeren",
 };
 
 }  // namespace stp

@@ -75,6 +75,8 @@ extern const LanguageTexts kPolishTexts = {
     .UntrustedFolder =
         u"Folder „{D}” mogą zmieniać również użytkownicy niebędący administratorami, więc zainstalowane w nim "
         u"programy mogłyby zostać podmienione. Wybierz inny folder.",
+    .ForAllUsers = u"Zainstaluj dla wszystkich &użytkowników (wymaga praw administratora)",
+    .ForMeOnly = u"Zainstaluj tylko dla &mnie",
 };
 
 }  // namespace stp

@@ -76,6 +76,8 @@ extern const LanguageTexts kBrazilianPortugueseTexts = {
     .UntrustedFolder =
         u"Outros usuários além dos administradores podem alterar a pasta \"{D}\"; assim, os programas instalados "
         u"nela poderiam ser substituídos. Escolha outra pasta.",
+    .ForAllUsers = u"Instalar para &todos os usuários (requer privilégios de administrador)",
+    .ForMeOnly = u"Instalar apenas para &mim",
 };
 
 }  // namespace stp

@@ -72,6 +72,8 @@ extern const LanguageTexts kTurkishTexts = {
     .UntrustedFolder =
         u"\"{D}\" klasörünü yöneticiler dışındaki kullanıcılar da değiştirebilir; bu nedenle oraya kurulan programlar "
         u"başkalarıyla değiştirilebilir. Lütfen başka bir klasör seçin.",
+    .ForAllUsers = u"&Tüm kullanıcılar için kur (yönetici izni gerekir)",
+    .ForMeOnly = u"&Yalnızca benim için kur",
 };
 
 }  // namespace stp

@@ -101,6 +101,8 @@ extern const LanguageTexts kSimplifiedChineseTexts = {
         u"除管理员以外的用户也可以更改文件夹“{D}”，安装在其中的程序可能被他人替换。\n\n"
         u"是否改为只允许管理员更改此文件夹，并继续安装？",
     .UntrustedFolder = u"除管理员以外的用户也可以更改文件夹“{D}”，安装在其中的程序可能被他人替换。请选择其他文件夹。",
+    .ForAllUsers = u"为所有用户安装（需要管理员权限）(&A)",
+    .ForMeOnly = u"仅为我安装(&M)",
     .Agreement = kChineseAgreement,
     .AgreementSize = std::size(kChineseAgreement),
 };

@@ -62,6 +62,8 @@ extern const LanguageTexts kTraditionalChineseTexts = {
         u"要改為只允許系統管理員變更此資料夾，並繼續安裝嗎？",
     .UntrustedFolder =
         u"系統管理員以外的使用者也可以變更資料夾「{D}」，因此安裝在其中的程式可能會遭到替換。請選擇其他資料夾。",
+    .ForAllUsers = u"為所有使用者安裝（需要系統管理員權限）(&A)",
+    .ForMeOnly = u"僅為我安裝(&M)",
 };
 
 }  // namespace stp

@@ -2,6 +2,8 @@
 // wizard keeps in its Chinese text set; creation sets the others.
 #include "resources/layouts/Layouts.h"
 
+#include <algorithm>
+
 namespace stp {
 
 namespace {
@@ -116,6 +118,25 @@ FormLayout MakeForm1Layout() {
 
 const FormLayout& Form1Layout() {
     static const FormLayout layout = MakeForm1Layout();
+    return layout;
+}
+
+const FormLayout& Form1WithScopeChoiceLayout() {
+    static const FormLayout layout = [] {
+        FormLayout f = MakeForm1Layout();
+        // After the folder page's other controls, before the button row.
+        const auto buttons = std::find_if(f.Components.begin(), f.Components.end(),
+                                          [](const ComponentLayout& c) { return c.Name == "pnlStep4"; });
+        // clang-format off
+        f.Components.insert(buttons, {
+            {.Kind = K::RadioButton, .Name = "rbAllUsers", .Parent = "pnlStep3", .Left = 41, .Top = 268, .Width = 420,
+             .Height = 17, .TabOrder = 3, .Events = {{"OnClick", "rbScopeClick"}}},
+            {.Kind = K::RadioButton, .Name = "rbMeOnly", .Parent = "pnlStep3", .Left = 41, .Top = 286, .Width = 420,
+             .Height = 17, .TabOrder = 4, .Events = {{"OnClick", "rbScopeClick"}}},
+        });
+        // clang-format on
+        return f;
+    }();
     return layout;
 }
 

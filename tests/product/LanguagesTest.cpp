@@ -40,6 +40,8 @@ std::vector<NamedText> TextsOf(const LanguageTexts& t) {
     all.push_back({"Installing", t.Installing, e.Installing});
     all.push_back({"TakeOverFolder", t.TakeOverFolder, e.TakeOverFolder});
     all.push_back({"UntrustedFolder", t.UntrustedFolder, e.UntrustedFolder});
+    all.push_back({"ForAllUsers", t.ForAllUsers, e.ForAllUsers});
+    all.push_back({"ForMeOnly", t.ForMeOnly, e.ForMeOnly});
     return all;
 }
 

@@ -1,0 +1,7 @@
+#include "install/SetupTarget.h"
+
+namespace stp {
+
+InstallTarget SetupTarget = InstallTarget::AllUsers;
+
+}  // namespace stp
