@@ -551,8 +551,9 @@ TEST_F(StpBuild, ScopeUserOrBothAsksForTheInvokersRights) {
         {"Scope = both", "asInvoker"},
     };
     const auto manifest = [](const std::string& image) {
+        const auto resources = pe::ReadResources(image);  // the found resource points into it
         const pe::Resource* found =
-            ResourceNamed(pe::ReadResources(image), pe::ResourceId::Number(pe::rtManifest), pe::ResourceId::Number(1));
+            ResourceNamed(resources, pe::ResourceId::Number(pe::rtManifest), pe::ResourceId::Number(1));
         return found ? found->Data : std::string();
     };
     for (const auto& c : cases) {
