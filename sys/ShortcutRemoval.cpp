@@ -56,6 +56,7 @@ std::vector<std::u16string> KnownShortcutFolders() {
     }
     if (!folders[1].empty()) folders[1] += u"\\Microsoft\\Internet Explorer\\Quick Launch";
     folders.push_back(KnownFolderPath(FOLDERID_CommonPrograms));
+    folders.push_back(KnownFolderPath(FOLDERID_Programs));
     std::erase_if(folders, [](const std::u16string& f) { return f.empty(); });
     return folders;
 }

@@ -9,7 +9,8 @@
 namespace stp {
 
 // The folders a product's shortcuts may be in: the user's desktop, the user's Quick
-// Launch, the all users' desktop and Start menu Programs folder; a folder the system
+// Launch, the all users' desktop and Start menu Programs folder, and the user's own
+// Start menu Programs folder (an installation for the user alone); a folder the system
 // does not know is left out.
 std::vector<std::u16string> KnownShortcutFolders();
 

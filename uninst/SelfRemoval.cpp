@@ -65,6 +65,13 @@ std::wstring SystemTempFolder() {
     return {};
 }
 
+// The user's temporary folder, with its backslash; empty when there is none.
+std::wstring UserTempFolder() {
+    wchar_t temp[MAX_PATH + 1] = {};
+    const DWORD n = GetTempPathW(MAX_PATH + 1, temp);
+    return n == 0 || n > MAX_PATH ? std::wstring() : std::wstring(temp, n);
+}
+
 // A new folder only administrators and the system may change, held so that it can be
 // neither renamed nor removed while it is open.
 struct PrivateFolder {
@@ -72,11 +79,13 @@ struct PrivateFolder {
     UniqueHandle Held;
 };
 
-PrivateFolder MakePrivateFolder() {
-    const std::wstring temp = SystemTempFolder();
+// For one user: a new folder in the user's temporary folder, with its permissions.
+PrivateFolder MakePrivateFolder(bool forOneUser) {
+    const std::wstring temp = forOneUser ? UserTempFolder() : SystemTempFolder();
     PSECURITY_DESCRIPTOR descriptor = nullptr;
-    if (temp.empty() || !ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:P(A;OICI;FA;;;BA)(A;OICI;FA;;;SY)",
-                                                                              SDDL_REVISION_1, &descriptor, nullptr))
+    if (temp.empty() ||
+        (!forOneUser && !ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:P(A;OICI;FA;;;BA)(A;OICI;FA;;;SY)",
+                                                                              SDDL_REVISION_1, &descriptor, nullptr)))
         return {};
     SECURITY_ATTRIBUTES attributes{sizeof attributes, descriptor, FALSE};
     PrivateFolder folder;
@@ -145,8 +154,9 @@ bool StartWithHandles(const std::wstring& program, std::wstring& line, const std
     return started;
 }
 
-bool StartCopy(HANDLE image, const THeldFolder& destination, const THeldFolder* maker, bool folderAtRestart) {
-    const PrivateFolder folder = MakePrivateFolder();
+bool StartCopy(HANDLE image, const THeldFolder& destination, const THeldFolder* maker, bool folderAtRestart,
+               bool forOneUser) {
+    const PrivateFolder folder = MakePrivateFolder(forOneUser);
     if (folder.Path.empty()) return false;
     const std::wstring program = folder.Path + ToWide(kUninstallerName);
     bool started = false;
@@ -160,6 +170,7 @@ bool StartCopy(HANDLE image, const THeldFolder& destination, const THeldFolder* 
             std::wstring line = L"\"" + program + L"\" " + kCleanupSwitch;
             for (HANDLE h : {process.get(), file.get(), dest.get(), above.get()}) line += L" " + WideNumber(Native(h));
             line += folderAtRestart ? L" 1" : L" 0";
+            if (forOneUser) line += L" user";
             std::vector<HANDLE> handed{process.get(), file.get(), dest.get()};
             if (above) handed.push_back(above.get());
             PROCESS_INFORMATION info{};
@@ -227,14 +238,14 @@ bool DeleteAtRestart(const std::u16string& path) {
     return MoveFileExW(ToWide(full).c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT) != FALSE;
 }
 
-bool StartSelfRemoval(const THeldFolder& destination, const THeldFolder* maker, bool folderAtRestart) {
+bool StartSelfRemoval(const THeldFolder& destination, const THeldFolder* maker, bool folderAtRestart, bool forOneUser) {
     const UniqueHandle image = OwnImage(destination);
     bool started = false;
     try {
-        started = image && StartCopy(image.get(), destination, maker, folderAtRestart);
+        started = image && StartCopy(image.get(), destination, maker, folderAtRestart, forOneUser);
     } catch (const std::exception&) {
     }
-    if (!started) {
+    if (!started && !forOneUser) {
         // Both by their held handles' real places.
         DeleteAtRestart(destination.PathOf(kUninstallerName));
         DeleteAtRestart(destination.Path());
@@ -243,7 +254,10 @@ bool StartSelfRemoval(const THeldFolder& destination, const THeldFolder* maker, 
 }
 
 bool FinishSelfRemoval(int argc, wchar_t** argv) {
-    if (argc != 5) return false;
+    if (argc != 5 && !(argc == 6 && std::wcscmp(argv[5], L"user") == 0)) return false;
+    // The user alone's: nothing is left to the restart, which the machine's list holds.
+    const bool forOneUser = argc == 6;
+    const auto atRestart = [forOneUser](const std::u16string& path) { return !forOneUser && DeleteAtRestart(path); };
     HANDLE process = HandleArgument(argv[0]), file = HandleArgument(argv[1]), folder = HandleArgument(argv[2]),
            maker = HandleArgument(argv[3]);
     const bool folderAtRestart = std::wcscmp(argv[4], L"1") == 0;
@@ -266,17 +280,17 @@ bool FinishSelfRemoval(int argc, wchar_t** argv) {
     if (!gone) {
         const std::u16string aside = RenameThroughHandle(Native(file), Native(folder),
                                                          std::u16string(kUninstallerName) + u"." + UnforeseeableName());
-        DeleteAtRestart(aside.empty() ? filePath : aside);
+        atRestart(aside.empty() ? filePath : aside);
     }
     CloseHandle(file);
-    if (!DeleteThroughHandle(Native(folder)) && (folderAtRestart || !gone)) DeleteAtRestart(folderPath);
+    if (!DeleteThroughHandle(Native(folder)) && (folderAtRestart || !gone)) atRestart(folderPath);
     CloseHandle(folder);
     if (maker) DeleteThroughHandle(Native(maker));
     // This copy and its folder go at the next restart.
     wchar_t self[MAX_PATH] = {};
     GetModuleFileNameW(nullptr, self, MAX_PATH);
-    DeleteAtRestart(FromWide(self));
-    DeleteAtRestart(ParentOf(FromWide(self)));
+    atRestart(FromWide(self));
+    atRestart(ParentOf(FromWide(self)));
     return true;
 }
 

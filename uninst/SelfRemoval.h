@@ -23,8 +23,12 @@ inline constexpr wchar_t kCleanupSwitch[] = L"/cleanup";
 // the maker's folder above it when that is the one the installer proposes (else null).
 // FolderAtRestart: files in the destination wait for the restart, so the folder does too
 // when it cannot go now. False when the copy could not be started: the uninstaller and
-// its folder then wait for the restart.
-bool StartSelfRemoval(const THeldFolder& Destination, const THeldFolder* Maker, bool FolderAtRestart);
+// its folder then wait for the restart. ForOneUser: the installation of the user alone,
+// whose uninstaller has no administrator rights: the copy goes into the user's own
+// temporary folder and stays there, and nothing waits for a restart (the list of what
+// does is the machine's).
+bool StartSelfRemoval(const THeldFolder& Destination, const THeldFolder* Maker, bool FolderAtRestart,
+                      bool ForOneUser = false);
 
 // The copy's stage, given the command line's arguments after the switch. Handles that
 // were not inherited from an uninstaller (a copy started by hand) are refused: nothing

@@ -122,7 +122,7 @@ public:
         if (destination.InUse()) items_.push_back({destination.Path(), TRemovalOutcome::AtRestart, {}});
         const std::unique_ptr<THeldFolder> maker = ProposedMakerFolder();
         const bool waiting = Count(TRemovalOutcome::AtRestart) > 0;
-        if (!StartSelfRemoval(destination, maker.get(), waiting))
+        if (!StartSelfRemoval(destination, maker.get(), waiting, found_.Root == HKEY_CURRENT_USER))
             items_.push_back({destination.PathOf(kUninstallerName), TRemovalOutcome::AtRestart, {}});
         Tell(ClosingMessage(), Count(TRemovalOutcome::Failed)      ? MB_ICONERROR
                                : Count(TRemovalOutcome::AtRestart) ? MB_ICONWARNING

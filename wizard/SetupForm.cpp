@@ -282,7 +282,9 @@ bool TForm1::RelaunchedForAllUsers() {
     if (!asksScope_ || !FindComponent("rbAllUsers") || SetupTarget != InstallTarget::AllUsers ||
         HasAdministratorRights())
         return false;
-    const std::u16string folder = NormaliseSetupDir(Component<TEdit>("editSetupDir").Text());
+    // As the page shows it: the wizard started again proposes it as it was chosen.
+    std::u16string folder = NormaliseSetupDir(Component<TEdit>("editSetupDir").Text());
+    if (folder.size() > 3) folder.pop_back();
     log_->Write(u"The install for all users needs administrator rights: starting Setup again with them.");
     Hide();
     DWORD code = ecFailed;
