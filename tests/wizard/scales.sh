@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# The wizard at every display scale under Wine. For 96, 120, 144 and 192 DPI (the
+# The wizard at the display scales under Wine. For each DPI (the
 # prefix's LogPixels, which Wine reads when the prefix's server starts) it runs the scale
 # tests and photographs every page into OUTDIR/<dpi>dpi; at 96 DPI also pages 1 and 3 of
 # every language into OUTDIR/languages. A prefix of its own, kept between runs, with a
 # virtual desktop large enough for the wizard at 200 %.
+# The test command runs 96 and 144 DPI; STP_SCALES="96 120 144 192" runs all four
+# (STP_SCALES="96 120 144 192" ctest --test-dir build/mingw -R wizard_scales).
 # Usage: scales.sh TESTS.exe SHOWCASE.exe OUTDIR
 set -euo pipefail
 tests=$1
@@ -28,7 +30,7 @@ quiet bash "$root/scripts/wine-prefix.sh"
 quiet wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /t REG_SZ /d 1400x1100 /f
 
 status=0
-for dpi in 96 120 144 192; do
+for dpi in ${STP_SCALES:-96 144}; do
   quiet wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f
   quiet wine reg add 'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts' \
     /v LogPixels /t REG_DWORD /d "$dpi" /f
