@@ -69,17 +69,15 @@ void Say(const SetupCommandLine& line, const std::u16string& text, const std::u1
     if (line.Mode == SetupMode::Wizard) ShowMessageBoxW(nullptr, text, caption, MB_OK);
 }
 
-InstallScope ProductScope() { return ProductInstallScope(); }
-
 // The wizard asks whom to install for when the product lets it and nothing chose yet.
 bool AsksScope(const SetupCommandLine& line) {
-    return ProductScope() == InstallScope::Both && line.Scope == SetupScope::None;
+    return ProductInstallScope() == InstallScope::Both && line.Scope == SetupScope::None;
 }
 
 // Decides whom this run installs for (SetupTarget); true when it must start again with
 // administrator rights, which the command line or an earlier installation asks for.
 bool DecideTarget(const SetupCommandLine& line) {
-    const InstallScope scope = ProductScope();
+    const InstallScope scope = ProductInstallScope();
     const std::optional<InstallTarget> earlier =
         scope == InstallScope::Both ? EarlierTarget(ProductDisplayName(*SetupLanguage)) : std::nullopt;
     const ScopeDecision decision = DecideScope(scope, line.Scope, earlier, HasAdministratorRights());
@@ -162,7 +160,7 @@ int RunSetup() {
     // A product for either scope reads whom to install for, its language and its folder
     // from the command line (as the installer started again for all users gets them).
     SetupCommandLine line;
-    if (ProductScope() == InstallScope::Both) {
+    if (ProductInstallScope() == InstallScope::Both) {
         line = ParseSetupCommandLine(ArgumentsOf(FromWide(GetCommandLineW())));
         line.Mode = SetupMode::Wizard;
         line.LogFile.clear();
@@ -182,7 +180,7 @@ int RunSetup() {
     const int outcome = RunWizard(none, line.Destination, AsksScope(line));
     // Started again for all users, the wizard's outcome is that installer's; otherwise
     // without Unattended = yes the exit code is 0 whatever happened.
-    return ProductScope() == InstallScope::Both ? outcome : ecSuccess;
+    return ProductInstallScope() == InstallScope::Both ? outcome : ecSuccess;
 }
 
 }  // namespace stp

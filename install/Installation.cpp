@@ -60,10 +60,8 @@ bool WriteUninstallEntry(const TRegistration& r, TSetupLog& log) {
         static_cast<std::uint32_t>(std::wcstoul(ToWide(LoadResString(kEstimatedSizeString)).c_str(), nullptr, 10));
     const std::u16string key = UninstallKeyPath(r.DisplayName);
     const HKEY root = EntryRoot(SetupTarget);
-    const std::u16string rootName =
-        SetupTarget == InstallTarget::CurrentUser ? u"HKEY_CURRENT_USER\\" : u"HKEY_LOCAL_MACHINE\\";
     bool complete = RegCreateKeyPath(root, key);
-    log.Write(u"Registry key: " + rootName + key + (complete ? u"" : u" (could not be made)"));
+    log.Write(u"Registry key: " + RegRootName(root) + key + (complete ? u"" : u" (could not be made)"));
     auto logged = [&](const std::u16string& name, const std::u16string& value, bool written) {
         log.Write(u"Registry value: " + name + u" = " + value + (written ? u"" : u" (could not be written)"));
         complete = complete && written;

@@ -118,22 +118,24 @@ void ResetToProtected(HANDLE Object, const std::u16string& Path, bool IsFolder) 
         throw EFileError("cannot take over '" + ToUtf8(Path) + "': " + SystemErrorText(GetLastError()));
 }
 
-std::u16string ProgramFilesFolder() {
-    std::u16string folder = KnownFolderPath(FOLDERID_ProgramFiles);
+namespace {
+
+// A known folder without its trailing backslash (a drive's root keeps it).
+std::u16string KnownFolderWithoutBackslash(const KNOWNFOLDERID& Id) {
+    std::u16string folder = KnownFolderPath(Id);
     while (folder.size() > 3 && folder.back() == u'\\') folder.pop_back();
     return folder;
 }
 
+}  // namespace
+
+std::u16string ProgramFilesFolder() { return KnownFolderWithoutBackslash(FOLDERID_ProgramFiles); }
+
 std::u16string UserProgramFilesFolder() {
-    std::u16string folder = KnownFolderPath(FOLDERID_UserProgramFiles);
-    if (folder.empty()) {
-        folder = KnownFolderPath(FOLDERID_LocalAppData);
-        if (folder.empty()) return {};
-        while (folder.size() > 3 && folder.back() == u'\\') folder.pop_back();
-        folder += u"\\Programs";
-    }
-    while (folder.size() > 3 && folder.back() == u'\\') folder.pop_back();
-    return folder;
+    const std::u16string folder = KnownFolderWithoutBackslash(FOLDERID_UserProgramFiles);
+    if (!folder.empty()) return folder;
+    const std::u16string local = KnownFolderWithoutBackslash(FOLDERID_LocalAppData);
+    return local.empty() ? local : local + u"\\Programs";
 }
 
 bool IsBelowFolder(const std::u16string& Path, const std::u16string& Folder) {
@@ -141,22 +143,13 @@ bool IsBelowFolder(const std::u16string& Path, const std::u16string& Folder) {
     const std::u16string path = Path.empty() || Path.back() == u'\\' ? Path : Path + u'\\';
     const std::u16string below = Folder.back() == u'\\' ? Folder : Folder + u'\\';
     return path.size() >= below.size() &&
-           CompareStringOrdinal(reinterpret_cast<const wchar_t*>(path.data()), static_cast<int>(below.size()),
-                                reinterpret_cast<const wchar_t*>(below.data()), static_cast<int>(below.size()),
-                                TRUE) == CSTR_EQUAL;
+           CompareStringOrdinal(AsWide(path), static_cast<int>(below.size()), AsWide(below),
+                                static_cast<int>(below.size()), TRUE) == CSTR_EQUAL;
 }
 
 bool IsBelowProgramFiles(const std::u16string& Path) {
-    const std::u16string path = Path.empty() || Path.back() == u'\\' ? Path : Path + u'\\';
-    for (const KNOWNFOLDERID& id : {FOLDERID_ProgramFiles, FOLDERID_ProgramFilesX86}) {
-        const std::u16string folder = KnownFolderPath(id);
-        if (folder.empty()) continue;
-        const std::u16string below = folder.back() == u'\\' ? folder : folder + u'\\';
-        if (path.size() >= below.size() &&
-            CompareStringOrdinal(AsWide(path), static_cast<int>(below.size()), AsWide(below),
-                                 static_cast<int>(below.size()), TRUE) == CSTR_EQUAL)
-            return true;
-    }
+    for (const KNOWNFOLDERID& id : {FOLDERID_ProgramFiles, FOLDERID_ProgramFilesX86})
+        if (IsBelowFolder(Path, KnownFolderPath(id))) return true;
     return false;
 }
 

@@ -88,6 +88,10 @@ std::u16string RegReadStringValue(HKEY Root, const std::u16string& Path, const s
     return ReadStringFromKey(key.get(), ValueName);
 }
 
+std::u16string RegRootName(HKEY Root) {
+    return Root == HKEY_CURRENT_USER ? u"HKEY_CURRENT_USER\\" : u"HKEY_LOCAL_MACHINE\\";
+}
+
 std::optional<std::uint32_t> RegReadDwordValue(HKEY Root, const std::u16string& Path, const std::u16string& ValueName) {
     const RegKey key = OpenKey(Root, Path);
     if (!key) return std::nullopt;

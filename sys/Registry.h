@@ -35,6 +35,10 @@ bool RegWriteDwordValue(HKEY Root, const std::u16string& Path, const std::u16str
 // value cannot be read after its size was taken.
 std::u16string RegReadStringValue(HKEY Root, const std::u16string& Path, const std::u16string& ValueName);
 
+// The root's name as the logs and messages write it, with its backslash:
+// "HKEY_CURRENT_USER\\" for HKEY_CURRENT_USER, "HKEY_LOCAL_MACHINE\\" otherwise.
+std::u16string RegRootName(HKEY Root);
+
 // A REG_DWORD value; none when the key or value is missing or of another type.
 std::optional<std::uint32_t> RegReadDwordValue(HKEY Root, const std::u16string& Path, const std::u16string& ValueName);
 

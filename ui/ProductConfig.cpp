@@ -42,13 +42,22 @@ const LanguageRow& ConfiguredLanguage(std::u16string_view Choice) {
 
 const LanguageRow& ConfiguredLanguage() { return ConfiguredLanguage(std::u16string_view()); }
 
+namespace {
+
+// The UTF-8 text resource Name the product carries, as UTF-16; empty when it carries none.
+std::u16string TextResource(const std::u16string& Name) {
+    const std::wstring name = ToWide(Name);
+    const wchar_t* type = reinterpret_cast<const wchar_t*>(kStpTextType);
+    if (!HasResource(name.c_str(), type)) return {};
+    const std::vector<std::uint8_t> bytes = LoadResourceData(name.c_str(), type);
+    return FromUtf8(std::string(bytes.begin(), bytes.end()));
+}
+
+}  // namespace
+
 std::u16string ProductFileText(Setting Id) {
     const char16_t* name = SettingOf(Id).Resource;
-    if (!name || !HasResource(reinterpret_cast<const wchar_t*>(name), reinterpret_cast<const wchar_t*>(kStpTextType)))
-        return {};
-    const std::vector<std::uint8_t> bytes =
-        LoadResourceData(reinterpret_cast<const wchar_t*>(name), reinterpret_cast<const wchar_t*>(kStpTextType));
-    return FromUtf8(std::string(bytes.begin(), bytes.end()));
+    return name ? TextResource(name) : std::u16string();
 }
 
 namespace {
@@ -75,13 +84,8 @@ std::u16string ProductPublisher(const LanguageRow& Language) {
 
 std::u16string ProductAgreement(const LanguageRow& Language) {
     if (Language.License) return ProductFileText(*Language.License);
-    const std::wstring name = ToWide(LicenseResourceName(Language));
-    const wchar_t* type = reinterpret_cast<const wchar_t*>(kStpTextType);
-    if (HasResource(name.c_str(), type)) {
-        const std::vector<std::uint8_t> bytes = LoadResourceData(name.c_str(), type);
-        return FromUtf8(std::string(bytes.begin(), bytes.end()));
-    }
-    return ProductFileText(Setting::LicenseEnglish);
+    const std::u16string own = TextResource(LicenseResourceName(Language));
+    return own.empty() ? ProductFileText(Setting::LicenseEnglish) : own;
 }
 
 }  // namespace stp

@@ -79,7 +79,8 @@ public:
     int Run() {
         // An installation for all users of a product for either scope: this uninstaller
         // runs without administrator rights, and starts itself again with them.
-        if (ProductScope() == InstallScope::Both && found_.Root == HKEY_LOCAL_MACHINE && !HasAdministratorRights()) {
+        if (ProductInstallScope() == InstallScope::Both && found_.Root == HKEY_LOCAL_MACHINE &&
+            !HasAdministratorRights()) {
             DWORD code = ueFailed;
             switch (RunSelfElevated(silent_ ? u"/S" : u"", code)) {
             case TElevatedRun::Finished: return static_cast<int>(code);
@@ -197,16 +198,9 @@ private:
     }
 
     std::u16string EntryKey() const { return UninstallKeyPath(displayName_); }
-    std::u16string RootName() const {
-        return found_.Root == HKEY_CURRENT_USER ? u"HKEY_CURRENT_USER\\" : u"HKEY_LOCAL_MACHINE\\";
-    }
 
     // The entry of this product names this very file.
     bool IsRegisteredHere() const { return NamesUninstaller(found_.Root, EntryKey(), self_); }
-
-    static InstallScope ProductScope() {
-        return ReadScope(ProductValue(Setting::Scope)).value_or(InstallScope::Machine);
-    }
 
     static bool NamesUninstaller(HKEY root, const std::u16string& key, const std::u16string& self) {
         std::u16string command;
@@ -234,7 +228,7 @@ private:
         for (const LanguageRow* row : CarriedLanguages())
             if (row != &configured) candidates.push_back(row);
         std::vector<HKEY> roots{HKEY_LOCAL_MACHINE};
-        if (ProductScope() != InstallScope::Machine) roots.push_back(HKEY_CURRENT_USER);
+        if (ProductInstallScope() != InstallScope::Machine) roots.push_back(HKEY_CURRENT_USER);
         for (const HKEY root : roots)
             for (const LanguageRow* row : candidates) {
                 const std::u16string name = ProductDisplayName(*row);
@@ -246,7 +240,7 @@ private:
                             return {root, other};
                 return {root, row};
             }
-        return {ProductScope() == InstallScope::User ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE, &configured};
+        return {ProductInstallScope() == InstallScope::User ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE, &configured};
     }
 
     static std::u16string FullPath(const std::u16string& path) {
@@ -275,7 +269,7 @@ private:
         HKEY key = nullptr;
         if (RegOpenKeyExW(found_.Root, ToWide(EntryKey()).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return;
         RegCloseKey(key);
-        items_.push_back({RootName() + EntryKey(), TRemovalOutcome::Failed, "the key cannot be removed"});
+        items_.push_back({RegRootName(found_.Root) + EntryKey(), TRemovalOutcome::Failed, "the key cannot be removed"});
     }
 
     // The maker's folder above the destination when it is the one the installer proposes;

@@ -279,9 +279,7 @@ void TForm1::rbScopeClick() {
 // the language and the folder on its command line; this wizard goes once it has ended. A
 // refused elevation keeps this wizard on its page.
 bool TForm1::RelaunchedForAllUsers() {
-    if (!asksScope_ || !FindComponent("rbAllUsers") || SetupTarget != InstallTarget::AllUsers ||
-        HasAdministratorRights())
-        return false;
+    if (!asksScope_ || SetupTarget != InstallTarget::AllUsers || HasAdministratorRights()) return false;
     // As the page shows it: the wizard started again proposes it as it was chosen.
     std::u16string folder = NormaliseSetupDir(Component<TEdit>("editSetupDir").Text());
     if (folder.size() > 3) folder.pop_back();

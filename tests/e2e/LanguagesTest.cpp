@@ -149,8 +149,9 @@ protected:
     // The wizard as the screen shows it, into languages.sh's folder as <Shots>-page<N>.png.
     void Photograph(int page) {
         if (!GetParam().Shots) return;
+        // Its painting waits for an empty queue; languages.sh takes the picture again until
+        // it is drawn.
         AwaitPostedMessages(Control(u"btnNext"), kWaitMs);
-        Sleep(300);  // its painting, which waits for an empty queue
         const RECT r = WindowRect(wizard_);
         AskRunScript(u"shot", {FromUtf8(std::string(GetParam().Shots) + "-page" + std::to_string(page)),
                                FromUtf8(std::to_string(r.left)), FromUtf8(std::to_string(r.top)),

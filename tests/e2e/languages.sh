@@ -68,10 +68,15 @@ serve_requests() {
         shot)
           file="$out/${lines[0]}.png"
           left=${lines[1]} top=${lines[2]} right=${lines[3]} bottom=${lines[4]}
-          said=$(import -window root -crop "$((right - left))x$((bottom - top))+$left+$top" +repage "$file" 2>&1)
-          rc=$?
-          # A window not drawn yet is a picture of few colours.
-          if [ $rc -eq 0 ] && [ "$(identify -format '%k' "$file")" -le 16 ]; then said="$file looks empty"; rc=1; fi ;;
+          # A window not drawn yet is a picture of few colours: taken again while it paints,
+          # for up to 3 s.
+          for _ in $(seq 30); do
+            said=$(import -window root -crop "$((right - left))x$((bottom - top))+$left+$top" +repage "$file" 2>&1)
+            rc=$?
+            [ $rc -eq 0 ] || break
+            if [ "$(identify -format '%k' "$file")" -le 16 ]; then said="$file looks empty"; rc=1; else break; fi
+            sleep 0.1
+          done ;;
         *) said="unknown request"; rc=2 ;;
       esac
       rm -f "$request"
